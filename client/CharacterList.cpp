@@ -85,7 +85,7 @@ void CharacterList::Open() {
 
     // Up and Down pick a row, Enter enters the game.
     gui->focus = list;
-    gui->enterButtonId = kEnterGameButton;
+    dialog.SetEnterButton(kEnterGameButton);
 }
 
 void CharacterList::Refresh() {

@@ -82,10 +82,22 @@ void ExperienceWindow::SetStartExperience(uint64_t experience) {
     }
 }
 
+bool ExperienceWindow::Covers(int x, int y) const {
+    int vx = 0;
+    int vy = 0;
+    if (!Enabled() || !Origin(&vx, &vy))
+        return false;
+    return Inside(x, y, vx + 10, vy + 10, vx + 223, vy + 20) ||
+           (expanded && Inside(x, y, vx + 10, vy + 23, vx + 223, vy + 101));
+}
+
 bool ExperienceWindow::OnMouseDown(int x, int y) {
     int vx = 0;
     int vy = 0;
     if (!Enabled() || !Origin(&vx, &vy) || x < vx + 10)
+        return false;
+    KEngine2* app = Client::Instance()->app;
+    if (app && app->gui && !app->gui->IsOnTop(this, float(x), float(y)))
         return false;
     if (Inside(x, y, vx + 10, vy + 10, vx + 223, vy + 20)) {
         expanded = !expanded;
@@ -150,7 +162,7 @@ void ExperienceWindow::Draw() {
 
     uint32_t colour = kDim;
     uint32_t resetColour = kDim;
-    if (const GUIManager* gui = app->gui) {
+    if (GUIManager* gui = app->gui; gui && gui->IsOnTop(this, gui->mouseX, gui->mouseY)) {
         const int mx = int(gui->mouseX);
         const int my = int(gui->mouseY);
         if (Inside(mx, my, vx + 10, vy + 10, vx + 223, vy + 20)) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/gui/ScreenWindow.h"
+
 // The total experience a character needs to reach a level; 0 below level 2.
 // Computed in the float and double steps the server uses, so that the
 // figures agree exactly.
@@ -13,7 +15,7 @@ uint64_t ExperienceForLevel(int level);
 // experiencecalculator): a bar of the way through the current level, a toggle,
 // and when expanded the experience per hour since the measurement started,
 // the experience still to go and the time that will take, with a "Reset".
-class ExperienceWindow {
+class ExperienceWindow : public ScreenWindow {
 public:
     // The panel's figures for a moment of the measurement.
     struct Figures {
@@ -23,12 +25,15 @@ public:
     };
 
     ExperienceWindow();
-    ~ExperienceWindow();
+    ~ExperienceWindow() override;
     ExperienceWindow(const ExperienceWindow&) = delete;
     ExperienceWindow& operator=(const ExperienceWindow&) = delete;
 
-    // True when the press falls on the window, which then takes it.
+    // True when the press falls on a toggle of the window, which then takes
+    // it; nothing under another window.
     bool OnMouseDown(int x, int y);
+    // The header bar, and the panel while expanded.
+    bool Covers(int x, int y) const override;
     void Draw();
     // The player statistics' experience: the first non-zero one after a reset
     // is the baseline of the measurement.

@@ -59,9 +59,11 @@ void GameInterface::Update() {
     for (SideWindow* window : sideWindows)
         window->PlaceControls();
 
-    // The view is drawn shifted by the player's walk offset.
-    const std::vector<Creature*> hovered =
-        map->GetCreaturesAt(int(gui->mouseX), int(gui->mouseY), false, viewOffsetX, viewOffsetY);
+    // The view is drawn shifted by the player's walk offset. A creature under
+    // a window is not the one the mouse points at.
+    std::vector<Creature*> hovered;
+    if (gui->IsScreenAt(gui->mouseX, gui->mouseY))
+        hovered = map->GetCreaturesAt(int(gui->mouseX), int(gui->mouseY), false, viewOffsetX, viewOffsetY);
     map->SetTarget(hovered.empty() ? 0 : hovered.front()->id);
 
     if (GUIControl* input = gui->FindControl(kChatInputId)) {

@@ -154,10 +154,12 @@ void GameInterface::HandleEvent(const InputEvent& event) {
 }
 
 bool GameInterface::OnEnter() {
-    // The Enter that pressed a dialog's button is spent, though the button
-    // may be gone with its dialog by now.
-    if (gui->InputSpent())
+    // The Enter that pressed a dialog's button, or was typed in a dialog, is
+    // spent, though the button may be gone with its dialog by now.
+    if (gui->InputSpent() || gui->FocusDialog())
         return false;
+    // While the default button set last exists, Enter is not the chat's,
+    // even where a dialog over its own keeps the button from being pressed.
     const int32_t enterButton = gui->enterButtonId;
     if (enterButton > 0 && gui->FindControl(enterButton))
         return false;
@@ -375,7 +377,7 @@ void GameInterface::OnRightDown(int x, int y) {
 void GameInterface::PrivateChatFromLine(int x, int y) {
     ChatPane* pane = ChatLog::Instance()->ActivePane();
     GUITextbox* box = pane ? pane->box : nullptr;
-    if (!box || !box->Contains(x, y))
+    if (!box || !box->Contains(x, y) || !gui->IsOnTop(box, float(x), float(y)))
         return;
     std::string name;
     if (ChatLineSpeaker(box->GetLineAt(y - box->y), name))
@@ -388,7 +390,7 @@ void GameInterface::OnRightUp(int x, int y) {
 }
 
 void GameInterface::OnWheel(int x, int y, int delta) {
-    if (minimap->dialog && minimap->dialog->Contains(x, y)) {
+    if (minimap->dialog && gui->IsOnTop(minimap->dialog, float(x), float(y))) {
         if (delta > 0 && minimap->zoom > 0.25f)
             minimap->zoom /= 2;
         else if (delta < 0 && minimap->zoom < 4.0f)
@@ -396,7 +398,7 @@ void GameInterface::OnWheel(int x, int y, int delta) {
     }
     worldMap->OnMouseWheel(x, y, delta);
     for (SideWindow* window : sideWindows)
-        if (window->dialog && window->scrollbar && window->dialog->Contains(x, y))
+        if (window->dialog && window->scrollbar && gui->IsOnTop(window->dialog, float(x), float(y)))
             window->scrollbar->Scroll(delta > 0 ? 5 : -5);
 }
 void GameInterface::WalkFromHeldKeys() {

@@ -60,6 +60,10 @@ std::string GetLocalPlayerName() {
     return player ? player->name : std::string();
 }
 
+std::vector<const ScreenWindow*> GameInterface::ScreenWindows() const {
+    return {experienceWindow, hotkeyBar, tipMessages, pagedText};
+}
+
 GameInterface::GameInterface(bool showWelcome) {
     Client* client = Client::Instance();
     app = client->app;
@@ -82,6 +86,10 @@ GameInterface::GameInterface(bool showWelcome) {
     experienceWindow = new ExperienceWindow();
     buffTimers = new BuffTimers();
     tipMessages = new TipMessages();
+    // The screen's own windows lie under every control, stacked as they are
+    // drawn; a press, drop or wheel turn on one of them is not the map's.
+    for (const ScreenWindow* window : ScreenWindows())
+        gui->AddScreenWindow(window);
 
     npcShop = new NpcShopDialog();
     hotkeyDialog = new HotkeyDialog();
@@ -141,6 +149,8 @@ GameInterface::~GameInterface() {
         floatingTexts->Clear();
         delete floatingTexts;
     }
+    for (const ScreenWindow* window : ScreenWindows())
+        gui->RemoveScreenWindow(window);
     if (pagedText) {
         pagedText->Reset();
         delete pagedText;

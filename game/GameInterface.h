@@ -43,6 +43,7 @@ class Protocol;
 class RecipesDialog;
 class ReportDialog;
 class Settings;
+class ScreenWindow;
 class SidePanel;
 class SideWindow;
 class SpellLibraryDialog;
@@ -209,8 +210,8 @@ private:
     void OnRightDown(int x, int y);
     void OnRightUp(int x, int y);
     void OnWheel(int x, int y, int delta);
-    // Enter: sends the chat line, or opens it in hotkey mode. False when a
-    // dialog's Enter button takes the key.
+    // Enter: sends the chat line, or opens it in hotkey mode. False when the
+    // key is a dialog's (it pressed a button or was typed in a dialog).
     bool OnEnter();
     // Ctrl+C over the chat: the selection of the active chat pane.
     void CopySelection();
@@ -219,6 +220,8 @@ private:
     GUITextbox* ChatInput();
     // The focus lies on a text field or list of a dialog, which keeps the keys.
     bool DialogHasKeys();
+    // The windows the screen draws itself, bottom first.
+    std::vector<const ScreenWindow*> ScreenWindows() const;
 };
 
 // The name of the player's own creature; "" before it is known.

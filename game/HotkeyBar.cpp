@@ -123,8 +123,11 @@ void HotkeyBar::TriggerSlot(int slot, bool fight) {
     }
 }
 
+bool HotkeyBar::Covers(int px, int py) const { return InsideBar(Rect(), px, py); }
+
 void HotkeyBar::OnClick(int px, int py) {
-    if (gui->ControlAt(float(px), float(py)) || !InsideBar(Rect(), px, py))
+    // A page button, or any window over the bar, takes the click itself.
+    if (!gui->IsOnTop(this, float(px), float(py)))
         return;
     bool fight = false;
     const int slot = HitSlot(layout, px, py, fight);
@@ -237,8 +240,8 @@ void HotkeyBar::Layout() {
 bool HotkeyBar::HitGrip(int px, int py) const { return hotkeys::HitGrip(side, Rect(), px, py); }
 
 void HotkeyBar::OnMouseDown(int px, int py) {
-    // A page button (or any control over the bar) takes the press itself.
-    if (gui->ControlAt(float(px), float(py)) || !InsideBar(Rect(), px, py))
+    // A page button, or any window over the bar, takes the press itself.
+    if (!gui->IsOnTop(this, float(px), float(py)))
         return;
     bool fight = false;
     if (const int slot = HitSlot(layout, px, py, fight)) {

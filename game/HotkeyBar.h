@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/gui/ScreenWindow.h"
 #include "game/HotkeyGeometry.h"
 
 class ConfigFile;
@@ -37,7 +38,7 @@ struct HotkeySpellInfo {
 // layout and every performance, so the editor only has to write them and lay
 // the bar out. The timers and the spell information come from the server and
 // die with the bar.
-class HotkeyBar {
+class HotkeyBar : public ScreenWindow {
 public:
     static constexpr int kMinThickness = hotkeys::kMinThickness;
     static constexpr int kMaxThickness = hotkeys::kMaxThickness;
@@ -45,7 +46,7 @@ public:
     static constexpr int kPages = 10;
 
     HotkeyBar();
-    ~HotkeyBar();
+    ~HotkeyBar() override;
     HotkeyBar(const HotkeyBar&) = delete;
     HotkeyBar& operator=(const HotkeyBar&) = delete;
 
@@ -60,6 +61,8 @@ public:
     // Right release on a slot box: opens the editor for that slot.
     void OnClick(int x, int y);
     bool HitGrip(int x, int y) const;
+    // The point lies on the bar.
+    bool Covers(int x, int y) const override;
     void Draw();
     void DrawSlot(const HotkeySlot& slot, bool fightRow);
     void UpdateSlotTooltip(const HotkeySlot& slot, int key);

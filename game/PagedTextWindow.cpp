@@ -102,8 +102,34 @@ void PagedTextWindow::Draw() {
     graphics->RenderText(forward, cx + 150 - forwardWidth, cy + 105, kLabelColor);
 }
 
+bool PagedTextWindow::Covers(int x, int y) const {
+    if (!open)
+        return false;
+    int cx = 0;
+    int cy = 0;
+    Centre(cx, cy);
+    return cx - kHalfWidth <= x && x <= cx + kHalfWidth && cy - kHalfHeight <= y && y <= cy + kHalfHeight;
+}
+
+bool PagedTextWindow::OnTop(int x, int y) const {
+    GUIManager* gui = app ? app->gui : nullptr;
+    if (!gui)
+        return true;
+    const GUIManager::Window window = gui->WindowAt(float(x), float(y));
+    if (window.screen)
+        return window.screen == this;
+    return !window.control || window.control->id == kLeftBoxId || window.control->id == kRightBoxId;
+}
+
 bool PagedTextWindow::OnMouse(int x, int y) {
     if (!open)
+        return false;
+    if (!Covers(x, y)) {
+        Hide();
+        return true;
+    }
+    // A window over the book takes the press itself.
+    if (!OnTop(x, y))
         return false;
     int cx = 0;
     int cy = 0;
@@ -121,9 +147,6 @@ bool PagedTextWindow::OnMouse(int x, int y) {
         RefreshBoxes();
         return true;
     }
-    if (cx - kHalfWidth <= x && x <= cx + kHalfWidth && cy - kHalfHeight <= y && y <= cy + kHalfHeight)
-        return true;
-    Hide();
     return true;
 }
 

@@ -92,7 +92,12 @@ bool ThingActions::IsCoveredByControl(int x, int y, bool strict) {
     GameInterface* game = Game();
     if (!gui || !game)
         return false;
-    const GUIControl* control = gui->ControlAt(float(x), float(y));
+    // The window on top decides; the slots and drop areas below answer only
+    // where their own window is that window.
+    const GUIManager::Window window = gui->WindowAt(float(x), float(y));
+    if (window.screen)
+        return true;  // the book, a tip, the hotkey bar or the calculator
+    const GUIControl* control = window.control;
     if (!control)
         return false;
     const int id = control->id;
@@ -108,8 +113,6 @@ bool ThingActions::IsCoveredByControl(int x, int y, bool strict) {
         return false;
     if (strict)
         return true;
-    // The shop takes a drop only where it is the topmost window: a dialog
-    // over it (its own amount question) keeps the drop from selling.
     if (id == GameIds::kNpcShopDialog && game->npcShop->ContainsPoint(x, y))
         return false;
     if (game->market->HitTest(x, y) || game->brewing->DropTarget(x, y) || game->hotkeyDialog->DropTarget(x, y))

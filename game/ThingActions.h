@@ -56,12 +56,15 @@ public:
     // The teardown's work: closes the menu and frees its icons.
     void Clear();
 
-    // Whether a screen point is covered by a control that is not a place to
-    // drop a thing on; strict counts the dialogs' drop areas as covered too.
+    // Whether a screen point is covered by a window that is not a place to
+    // drop a thing on (a control, or a window the screen draws itself);
+    // strict counts the dialogs' drop areas as covered too. Only the window on
+    // top at the point is asked for its slots and drop areas.
     bool IsCoveredByControl(int x, int y, bool strict);
     // The same, but everything is covered while the "Move Items" dialog is open.
     bool IsOverControl(int x, int y, bool strict);
-    // The slot, drop area or map square under a screen point; a map square
+    // The slot or drop area of the window on top at a screen point, or the
+    // map square there (callers first ask IsCoveredByControl); a map square
     // takes the camera's floor, or without useCameraFloor the topmost floor
     // with something on it.
     Position PositionAt(int x, int y, bool useCameraFloor);

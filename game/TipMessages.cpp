@@ -8,6 +8,7 @@
 #include "engine/Graphics.h"
 #include "engine/KEngine2.h"
 #include "engine/SpriteStore.h"
+#include "engine/gui/GUIManager.h"
 #include "game/ChatLog.h"
 #include "game/GameInterface.h"
 #include "game/StatusLine.h"
@@ -144,7 +145,7 @@ void TipMessages::Draw() {
     }
 }
 
-bool TipMessages::HitTest(int px, int py) {
+TipRecord* TipMessages::TipAt(int px, int py) const {
     for (TipRecord* tip : tips) {
         if (tip->kind == 1)
             continue;
@@ -153,11 +154,26 @@ bool TipMessages::HitTest(int px, int py) {
         ScreenPosition(*tip, x, y);
         if (px < x || px > x + 241 || py < y || py > y + 66)
             continue;
-        if (px > x + 103 && px <= x + 136 && py > y + 39 && py <= y + 59)
-            tip->created = GetTicks() - kFadeOutStart;
-        return true;
+        return tip;
     }
-    return false;
+    return nullptr;
+}
+
+bool TipMessages::Covers(int x, int y) const { return TipAt(x, y) != nullptr; }
+
+bool TipMessages::HitTest(int px, int py) {
+    TipRecord* tip = TipAt(px, py);
+    if (!tip)
+        return false;
+    KEngine2* app = Client::Instance()->app;
+    if (app && app->gui && !app->gui->IsOnTop(this, float(px), float(py)))
+        return false;
+    int x = 0;
+    int y = 0;
+    ScreenPosition(*tip, x, y);
+    if (px > x + 103 && px <= x + 136 && py > y + 39 && py <= y + 59)
+        tip->created = GetTicks() - kFadeOutStart;
+    return true;
 }
 
 void TipMessages::Clear() {

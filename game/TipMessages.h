@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/ScreenWindow.h"
+
 // One tip box: a title over a text, anchored to a map position.
 struct TipRecord {
     std::string title;
@@ -19,7 +21,7 @@ struct TipRecord {
 // second, stay, and fade out over the last half second of their 15. A newer
 // tip, or a click on the close button, sends a tip straight into its fade-out.
 // Every tip is also written into the chat tab "Main". Owned by the game screen.
-class TipMessages {
+class TipMessages : public ScreenWindow {
 public:
     static constexpr int32_t kBackgroundSprite = 5722;
     static constexpr int32_t kEmblemSprite = 5723;
@@ -46,7 +48,7 @@ public:
     using ViewSource = View (*)();
 
     TipMessages();
-    ~TipMessages();
+    ~TipMessages() override;
     TipMessages(const TipMessages&) = delete;
     TipMessages& operator=(const TipMessages&) = delete;
 
@@ -54,8 +56,11 @@ public:
     void Add(int kind, const std::string& title, const std::string& text, int x, int y, int z);
     void Draw();
     // A press in the game view: true when it lies on a tip box (kind 1 tips
-    // take none). A press on the close button starts the fade-out.
+    // take none) and no window covers it there. A press on the close button
+    // starts the fade-out.
     bool HitTest(int x, int y);
+    // The point lies on a tip box that takes presses.
+    bool Covers(int x, int y) const override;
     void Clear();
     // The box's top-left corner on screen.
     void ScreenPosition(const TipRecord& tip, int& x, int& y) const;
@@ -65,4 +70,8 @@ public:
 
     ViewSource viewSource;
     std::vector<TipRecord*> tips;  // owned, oldest first
+
+private:
+    // The first tip box that takes presses under the point, or null.
+    TipRecord* TipAt(int x, int y) const;
 };

@@ -97,6 +97,8 @@ ContainerSlot* Container::HitSlot(int x, int y) {
     const int fy = dialog->y;
     if (x < fx || x > fx + dialog->width || y < fy + 20 || y > fy + dialog->height - 18)
         return nullptr;
+    if (!gui->IsOnTop(dialog, float(x), float(y)))
+        return nullptr;
     for (int i = 0; i < usedCount; ++i) {
         int cx = 0;
         int cy = 0;
@@ -186,7 +188,8 @@ void Container::DrawSlot(int x, int y, int slot) {
     const ContainerSlot* record = slot >= 0 && slot < kSlots ? slots[slot] : nullptr;
     uint32_t topLeft = gui->root->darkColor;
     uint32_t bottomRight = gui->root->lightColor;
-    if (dragging && x <= pointerX && pointerX <= x + 34 && y <= pointerY && pointerY <= y + 34)
+    if (dragging && x <= pointerX && pointerX <= x + 34 && y <= pointerY && pointerY <= y + 34 &&
+        gui->IsOnTop(dialog, float(pointerX), float(pointerY)))
         topLeft = bottomRight = kDropTargetEdge;
     graphics->RenderBox(x, y, kCellSize, kCellSize, topLeft, bottomRight, kCellFill);
     if (!record || record->itemId <= 0)

@@ -203,7 +203,7 @@ FriendEntry Friends::EntryAt(int, int y) const {
 void Friends::ContextMenu(int x, int y) {
     if (!dialog || dialog->HasFlag(GUIControl::kHidden))
         return;
-    if (!InListArea(x, y))
+    if (!InListArea(x, y) || !gui->IsOnTop(dialog, float(x), float(y)))
         return;
     menuTarget = EntryAt(x, y).name;
     const bool guild = activeList == kGuildList;
@@ -257,7 +257,7 @@ void Friends::ShowAddDialog() {
         return;
     name->fillColor = 0x01000000;
     name->skin = Client::Instance()->settings->GetSkin();
-    gui->enterButtonId = kAddButtonId;
+    gui->SetEnterButton(kAddDialogId, kAddButtonId);
 }
 
 void Friends::DrawAddDialog(void* window) {

@@ -150,7 +150,7 @@ std::vector<InventorySlot*> Inventory::VisibleSlots() {
 }
 
 InventorySlot* Inventory::HitSlot(int x, int y) {
-    if (minimized || !dialog)
+    if (minimized || !dialog || !gui->IsOnTop(dialog, float(x), float(y)))
         return nullptr;
     for (InventorySlot* slot : VisibleSlots()) {
         const int sx = dialog->x + slot->x;
@@ -231,7 +231,8 @@ void Inventory::DrawSlot(int x, int y, int id, int count) {
     Graphics* graphics = app->graphics;
     uint32_t topLeft = gui->root->darkColor;
     uint32_t bottomRight = gui->root->lightColor;
-    if (dragging && x <= pointerX && pointerX <= x + 42 && y <= pointerY && pointerY <= y + 42)
+    if (dragging && x <= pointerX && pointerX <= x + 42 && y <= pointerY && pointerY <= y + 42 &&
+        gui->IsOnTop(dialog, float(pointerX), float(pointerY)))
         topLeft = bottomRight = kOpaqueWhite;
     graphics->RenderRectangle(topLeft, x, y, 40, 1);
     graphics->RenderRectangle(topLeft, x, y + 1, 1, 39);

@@ -165,9 +165,9 @@ Position Minimap::PositionAt(int px, int py) {
     none.x = none.y = none.z = 0;
     if (minimized || !dialog)
         return none;
-    const int x = dialog->x, y = dialog->y, w = dialog->width, h = dialog->height;
-    if (px < x + 9 || px > x + w - 9 || py < y + 27 || py > y + h - 44)
+    if (!OverMap(px, py))
         return none;
+    const int x = dialog->x, y = dialog->y, w = dialog->width, h = dialog->height;
     Position at;
     at.x = int32_t(std::trunc((px - (x + 9)) / zoom)) + int32_t(std::trunc(centreX - (w - 16) / zoom * 0.5)) + 1;
     at.y = int32_t(std::trunc((py - (y + 27)) / zoom)) + int32_t(std::trunc(centreY - (h - 69) / zoom * 0.5)) + 1;
@@ -175,11 +175,17 @@ Position Minimap::PositionAt(int px, int py) {
     return at;
 }
 
-void Minimap::OnMouseDown(int px, int py) {
+bool Minimap::OverMap(int px, int py) const {
     if (minimized || !dialog)
-        return;
+        return false;
     const int x = dialog->x, y = dialog->y, w = dialog->width, h = dialog->height;
     if (px < x + 9 || px > x + w - 9 || py < y + 27 || py > y + h - 44)
+        return false;
+    return gui->IsOnTop(dialog, float(px), float(py));
+}
+
+void Minimap::OnMouseDown(int px, int py) {
+    if (!OverMap(px, py))
         return;
     dragStartX = px;
     dragStartY = py;

@@ -117,7 +117,7 @@ PartyRecord Party::MemberAt(int, int y) const {
 void Party::ContextMenu(int x, int y) {
     if (!dialog || dialog->HasFlag(GUIControl::kHidden))
         return;
-    if (!InListArea(x, y))
+    if (!InListArea(x, y) || !gui->IsOnTop(dialog, float(x), float(y)))
         return;
     if (gui->FindControl(kMenuId))
         return;

@@ -177,7 +177,7 @@ GUIControl* WorldMapDialog::MapUnder(int x, int y) const {
         return nullptr;
     const bool inside = dialog->x + 11 <= x && x <= dialog->x + dialog->width - 12 && dialog->y + 31 <= y &&
                         y <= dialog->y + dialog->height - 83;
-    return inside ? dialog : nullptr;
+    return inside && gui->IsOnTop(dialog, float(x), float(y)) ? dialog : nullptr;
 }
 
 void WorldMapDialog::Draw(void* module) {
@@ -392,7 +392,7 @@ void WorldMapDialog::OpenAddMarker() {
     // What the player types is the marker's text, and Enter adds it; without
     // this both would go to the chat line.
     gui->focus = text;
-    gui->enterButtonId = kAddButtonId;
+    dialog.SetEnterButton(kAddButtonId);
 }
 
 void WorldMapDialog::ConfirmAddMarker(void* module) {

@@ -131,9 +131,11 @@ void BrewingDialog::Close() {
     ingredients.clear();
 }
 
-bool BrewingDialog::HitTest(int, int) {
-    // The box under the mouse as the last frame drew it.
-    if (!gui->FindControl(kDialogId) || inProgress || hoveredSize <= 0)
+bool BrewingDialog::HitTest(int x, int y) {
+    // The box under the mouse as the last frame drew it, if the press lands
+    // on this dialog and not on a window over it.
+    const GUIControl* dialog = gui->FindControl(kDialogId);
+    if (!dialog || inProgress || hoveredSize <= 0 || !gui->IsOnTop(dialog, float(x), float(y)))
         return false;
     potionSize = hoveredSize;
     return true;
@@ -142,7 +144,7 @@ bool BrewingDialog::HitTest(int, int) {
 bool BrewingDialog::DropTarget(int x, int y) {
     const GUIControl* dialog = gui->FindControl(kDialogId);
     return dialog && dialog->x < x && x < dialog->x + dialog->width && dialog->y < y &&
-           y < dialog->y + dialog->height;
+           y < dialog->y + dialog->height && gui->IsOnTop(dialog, float(x), float(y));
 }
 
 // --- Drawing ---
@@ -172,7 +174,10 @@ void BrewingDialog::DrawIdle(int x, int y) {
     Graphics* graphics = app->graphics;
     graphics->RenderText("Potion size:", x + 20, y + 51, kLabelColor, true);
     graphics->RenderText("Amount:", x + 20, y + 93, kLabelColor, true);
-    hoveredSize = SizeBoxAt(x, y, int(gui->mouseX), int(gui->mouseY));
+    // A box under another window is not hovered.
+    hoveredSize = gui->IsOnTop(kDialogId, gui->mouseX, gui->mouseY)
+                      ? SizeBoxAt(x, y, int(gui->mouseX), int(gui->mouseY))
+                      : 0;
     for (int size = 1; size <= kSizes; ++size) {
         const int left = x + kSizeBoxLeft + kSizeBoxStep * (size - 1);
         Sprite* potion = app->sprites ? app->sprites->GetSprite(kPotionSprites + 3 * size) : nullptr;

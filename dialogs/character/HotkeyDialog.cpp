@@ -158,7 +158,7 @@ void HotkeyDialog::Open() {
     dialog.Add(new GUILine(), 7, 390, 388, 1);
     dialog.AddButton(GameIds::kHotkeySave, "Save", &HotkeyDialog::OnSave, this, 93, 400, 95, 25);
     dialog.AddButton(GameIds::kHotkeyCancel, "Cancel", &HotkeyDialog::OnCancel, this, 214, 400, 95, 25);
-    gui->enterButtonId = GameIds::kHotkeySave;
+    dialog.SetEnterButton(GameIds::kHotkeySave);
 
     FillList();
     SelectCurrent();
@@ -242,7 +242,7 @@ void HotkeyDialog::SetItemAction(int itemId) {
 bool HotkeyDialog::DropTarget(int x, int y) {
     const GUIControl* dialog = DialogHelper(gui, GameIds::kHotkeyEditor).Dialog();
     return dialog && dialog->x < x && x < dialog->x + dialog->width && dialog->y < y &&
-           y < dialog->y + dialog->height;
+           y < dialog->y + dialog->height && gui->IsOnTop(dialog, float(x), float(y));
 }
 
 void HotkeyDialog::ShowActionInfo(void* module) {

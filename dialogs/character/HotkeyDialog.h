@@ -64,8 +64,8 @@ public:
     // Adds the use of an item as a general action, or says in the chat that
     // the item cannot be used.
     void SetItemAction(int itemId);
-    // The dialog is open and the point lies strictly inside it: an item
-    // dropped there becomes a general action.
+    // The dialog is open and the point lies strictly inside it, with no
+    // window over it there: an item dropped there becomes a general action.
     bool DropTarget(int x, int y);
     // Removes the dialog when it is open, gives the focus back to the chat
     // input and empties every list. Only the game screen's teardown calls it.

@@ -175,7 +175,7 @@ void OutfitDialog::Open() {
     };
     for (const auto& arrow : kArrows)
         dialog.AddButton(arrow.id, "", arrow.action, this, arrow.dx, arrow.dy, 15, arrow.height)->SetIcon(arrow.icon);
-    gui->enterButtonId = GameIds::kOutfitSave;
+    dialog.SetEnterButton(GameIds::kOutfitSave);
 
     // The tabs only choose the colour the palette edits; the draw reads the
     // active one.

@@ -40,7 +40,7 @@ bool SummonMonsterDialog::Show(const std::vector<SummonMonsterEntry>& entries) {
     }
     dialog.Add(new GUILine(), 7, 235, 286, 1);
     dialog.AddButton(kSummonButton, "Summon", &SummonMonsterDialog::Summon, this, 42, 245, 95, 25);
-    gui->enterButtonId = kSummonButton;
+    dialog.SetEnterButton(kSummonButton);
     dialog.AddButton(kCancelButton, "Cancel", &SummonMonsterDialog::Cancel, this, 163, 245, 95, 25);
     return true;
 }

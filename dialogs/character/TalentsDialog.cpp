@@ -100,7 +100,7 @@ void TalentsDialog::Show() {
     dialog.AddButton(0, "Reset used points", &TalentsDialog::AskReset, this, 21, 318, 308, 25);
     dialog.Add(new GUILine(), 7, 365, 336, 1);
     dialog.AddButton(GameIds::kTalentsSave, "Save", &TalentsDialog::Save, this, 67, 375, 95, 25);
-    gui->enterButtonId = GameIds::kTalentsSave;
+    dialog.SetEnterButton(GameIds::kTalentsSave);
     dialog.AddButton(0, "Cancel", &TalentsDialog::Cancel, this, 188, 375, 95, 25);
 }
 
@@ -194,6 +194,8 @@ void TalentsDialog::Draw(void* module) {
     const int W = window->width;
     const float mx = self->gui->mouseX;
     const float my = self->gui->mouseY;
+    // An icon under another window shows no description.
+    const bool pointerHere = self->gui->IsOnTop(window, mx, my);
     auto text = [&](const std::string& value, int x, int y) { graphics->RenderText(value, x, y, kTextColor, true); };
     auto rightAligned = [&](const std::string& value, int right, int y) {
         text(value, right - app->TextWidth(value), y);
@@ -224,7 +226,7 @@ void TalentsDialog::Draw(void* module) {
         text(TalentTable::kTable[i].name, X + 47, r + 2);
         if (Sprite* icon = app->sprites ? app->sprites->GetSprite(kFirstTalentIcon + i) : nullptr)
             graphics->RenderSprite(icon, X + 20, r + 1);
-        if (hovered < 0 && X + 20 <= mx && mx < X + 38 && r + 1 <= my && my < r + 19) {
+        if (hovered < 0 && pointerHere && X + 20 <= mx && mx < X + 38 && r + 1 <= my && my < r + 19) {
             hovered = i;
             anchorY = r + 1;
         }

@@ -41,7 +41,7 @@ void AboutDialog::Open() {
     frame->drawCallback = &AboutDialog::Draw;
     frame->drawContext = this;
     dialog.AddButton(kCloseButtonId, "Close", &OnCloseClicked, this, 99, 195, 120, 25);
-    gui->enterButtonId = kCloseButtonId;
+    dialog.SetEnterButton(kCloseButtonId);
 }
 
 void AboutDialog::Close() { DialogHelper(gui, kDialogId).Close(); }

@@ -95,6 +95,9 @@ void IgnoreList::Open() {
         dialog.AddButton(kRemoveButtonId, "Remove", &OnRemoveClicked, this, 20, 217, 260, 25);
         dialog.Add(new GUILine(), 7, 260, 286, 1);
         dialog.AddButton(kCloseButtonId, "Close", &OnCloseClicked, this, 90, 270, 120, 25);
+        // The player types the name at once, and Enter adds it.
+        gui->focus = name;
+        dialog.SetEnterButton(kAddButtonId);
     }
     Refresh();
 }

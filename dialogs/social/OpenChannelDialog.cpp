@@ -55,7 +55,7 @@ void OpenChannelDialog::Open() {
     dialog.AddButton(kOpenButtonId, "Open", &OnOpenClicked, this, 37, 198, 95, 25);
     dialog.AddButton(kCancelButtonId, "Cancel", &OnCancelClicked, this, 147, 198, 95, 25);
     gui->focus = name;
-    gui->enterButtonId = kOpenButtonId;
+    dialog.SetEnterButton(kOpenButtonId);
     if (Protocol* protocol = Client::Instance()->protocol)
         protocol->SendRequestChannels();
 }

@@ -64,7 +64,7 @@ void QuitDialog::Show() {
     box.AddButton(kLogoutButtonId, "Logout", &OnLogoutClicked, this, 17, 115, 95, 25);
     box.AddButton(kQuitButtonId, "Quit", &OnQuitClicked, this, 128, 115, 95, 25);
     box.AddButton(kCancelButtonId, "Cancel", &OnCancelClicked, this, 238, 115, 95, 25);
-    gui->enterButtonId = kCancelButtonId;
+    box.SetEnterButton(kCancelButtonId);
 }
 
 void QuitDialog::Close() {

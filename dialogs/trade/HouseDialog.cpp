@@ -175,7 +175,7 @@ void HouseDialog::Open() {
                                           100, 25))
         buy->SetFlag(GUIControl::kHidden);
 
-    gui->enterButtonId = GameIds::kHouseSave;
+    dialog.SetEnterButton(GameIds::kHouseSave);
     Refresh();
 }
 

@@ -189,7 +189,8 @@ public:
     void Accept();
     // On "My Offers": withdraws the player's own offer under the pointer.
     void OnRightClick(int x, int y);
-    // The window is open and the point lies strictly inside it.
+    // The window is open and the point lies strictly inside it, with no
+    // window over it there.
     bool HitTest(int x, int y);
 
     // --- The offer dialogs (MarketOfferDialogs.cpp) ---
@@ -269,8 +270,6 @@ private:
     MarketOffer* ChosenOffer();
     // The rows after the filter for the current tab, category and search box.
     void ApplyFilter(GUITable* table);
-    // The keyboard focus lies on the dialog or a control of it.
-    bool FocusInside(int32_t dialogId);
     // Clears or sets the control's hidden flag; nothing without the control.
     static void SetShown(GUIControl* control, bool shown);
     // A text box with its text at (dx, dy) of the open dialog.
@@ -278,10 +277,9 @@ private:
                                   int width, int height);
     // The text of a box of the dialog; empty without the box.
     static std::string BoxText(const DialogHelper& dialog, int32_t id);
-    // The open offer dialog of that id, with its own Create Offer made the
-    // Enter button while the player types in it, and its panel drawn; null
-    // when it is not open.
-    const GUIControl* BeginOfferDraw(int32_t dialogId, int32_t createButton);
+    // The open offer dialog of that id, its panel drawn; null when it is not
+    // open.
+    const GUIControl* BeginOfferDraw(int32_t dialogId);
     void DrawGrid(int x, int y);
     void DrawItemIcon(uint32_t itemId, int x, int y);
     void DrawLabel(const std::string& text, int x, int y);

@@ -108,14 +108,6 @@ void MarketDialog::DrawItemIcon(uint32_t itemId, int x, int y) {
         graphics->RenderSprite(sprite, x, y, kIconSize, kIconSize);
 }
 
-bool MarketDialog::FocusInside(int32_t dialogId) {
-    const GUIControl* dialog = DialogHelper(gui, dialogId).Dialog();
-    for (const GUIControl* control = gui ? gui->focus : nullptr; control; control = control->GetParent())
-        if (control == dialog)
-            return dialog != nullptr;
-    return false;
-}
-
 // --- The market window ---
 
 void MarketDialog::Draw() {
@@ -201,11 +193,13 @@ void MarketDialog::DrawGrid(int x, int y) {
     Graphics* graphics = app ? app->graphics : nullptr;
     const float px = gui->mouseX;
     const float py = gui->mouseY;
+    // A cell under another window is neither hovered nor chosen.
+    const bool pointerHere = gui->IsOnTop(kDialogId, px, py);
     hoveredCategory = 0;
     for (size_t i = 0; i < categories.size(); ++i) {
         const MarketCategory& category = categories[i];
         const auto [gx, gy] = GridCell(x, y, i);
-        const bool over = float(gx) <= px && px < float(gx + kCellWidth) && float(gy) <= py &&
+        const bool over = pointerHere && float(gx) <= px && px < float(gx + kCellWidth) && float(gy) <= py &&
                           py < float(gy + kCellHeight);
         if (over)
             hoveredCategory = category.id;
@@ -235,20 +229,17 @@ void MarketDialog::DrawOfferQuery(GUITable* table) {
 
 // --- The offer dialogs ---
 
-const GUIControl* MarketDialog::BeginOfferDraw(int32_t dialogId, int32_t createButton) {
+const GUIControl* MarketDialog::BeginOfferDraw(int32_t dialogId) {
     const DialogHelper dialog(gui, dialogId);
     const GUIControl* window = dialog.Dialog();
     if (!window)
         return nullptr;
-    // Both offer dialogs may be open; Enter belongs to the one being typed in.
-    if (FocusInside(dialogId))
-        gui->enterButtonId = createButton;
     dialog.DrawPanel();
     return window;
 }
 
 void MarketDialog::DrawSellOffer() {
-    const GUIControl* window = BeginOfferDraw(kSellDialogId, kSellCreateButton);
+    const GUIControl* window = BeginOfferDraw(kSellDialogId);
     if (!window)
         return;
     const DialogHelper dialog(gui, kSellDialogId);
@@ -263,7 +254,7 @@ void MarketDialog::DrawSellOffer() {
 }
 
 void MarketDialog::DrawBuyOffer() {
-    const GUIControl* window = BeginOfferDraw(kBuyDialogId, kBuyCreateButton);
+    const GUIControl* window = BeginOfferDraw(kBuyDialogId);
     if (!window)
         return;
     const DialogHelper dialog(gui, kBuyDialogId);

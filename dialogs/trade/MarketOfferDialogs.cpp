@@ -41,7 +41,7 @@ void MarketDialog::OpenSellOffer(uint32_t itemId) {
     dialog.Add(new GUILine(), 7, 165, 356, 1);
     dialog.AddButton(kSellCreateButton, "Create Offer", &MarketDialog::OnCreateSellOffer, this, 77, 175, 95, 25);
     dialog.AddButton(kSellCancelButton, "Cancel", &MarketDialog::OnSellCancel, this, 198, 175, 95, 25);
-    gui->enterButtonId = kSellCreateButton;
+    dialog.SetEnterButton(kSellCreateButton);
     gui->focus = amount;
 }
 
@@ -64,7 +64,7 @@ void MarketDialog::OpenBuyOffer() {
         dialog.AddButton(kBuyCreateButton, "Create Offer", &MarketDialog::OnCreateBuyOfferConfirm, this, 77, 315,
                          95, 25);
         dialog.AddButton(kBuyCancelButton, "Cancel", &MarketDialog::OnBuyCancel, this, 198, 315, 95, 25);
-        gui->enterButtonId = kBuyCreateButton;
+        dialog.SetEnterButton(kBuyCreateButton);
         gui->focus = amount;
     }
     FillBuyItemList();

@@ -143,9 +143,8 @@ void MarketDialog::OnMouseDown(int x, int y) {
     const GUIControl* window = DialogHelper(gui, kDialogId).Dialog();
     if (!window || currentTab == kOwnTab || currentCategory != 0 || hoveredCategory == 0)
         return;
-    // The hovered cell is drawn whatever lies over it; a press on another
-    // window over the grid is that window's.
-    if (gui->ControlAt(float(x), float(y)) != window)
+    // A press on another window over the grid is that window's.
+    if (!gui->IsOnTop(window, float(x), float(y)))
         return;
     // A button may have shown the grid since the last frame (the back
     // button's click reaches the GUI before the game screen hears its
@@ -192,7 +191,7 @@ void MarketDialog::OnRightClick(int x, int y) {
     if (!window || !table || currentTab != kOwnTab)
         return;
     // A click on another window over the table is not the market's.
-    if (gui->ControlAt(float(x), float(y)) != window)
+    if (!gui->IsOnTop(window, float(x), float(y)))
         return;
     const MarketOffer* offer = OfferAt(table->RowAt(x, y));
     if (!offer || offer->playerName != GetLocalPlayerName())
@@ -204,7 +203,7 @@ void MarketDialog::OnRightClick(int x, int y) {
 bool MarketDialog::HitTest(int x, int y) {
     const GUIDialog* window = DialogHelper(gui, kDialogId).Find<GUIDialog>(kDialogId);
     return window && window->x < x && x < window->x + window->width && window->y < y &&
-           y < window->y + window->height;
+           y < window->y + window->height && gui->IsOnTop(window, float(x), float(y));
 }
 
 // --- Callbacks ---

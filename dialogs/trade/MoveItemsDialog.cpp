@@ -100,7 +100,7 @@ bool MoveItemsDialog::Show(uint32_t item, uint32_t amount) {
     dialog.AddButton(kMoveButtonId, "Move", &MoveItemsDialog::OnMove, this, 40, 155, 90, 25);
     dialog.AddButton(kCancelButtonId, "Cancel", &MoveItemsDialog::OnCancel, this, 140, 155, 90, 25);
     gui->focus = typed;
-    gui->enterButtonId = kMoveButtonId;
+    dialog.SetEnterButton(kMoveButtonId);
     return true;
 }
 

@@ -84,7 +84,7 @@ void NpcShopDialog::Show() {
     dialog.Add(new GUILine(), 7, 372, 386, 1);
     dialog.AddButton(kChooseButtonId, "Choose", &NpcShopDialog::OnChoose, this, 92, 382, 95, 25);
     dialog.AddButton(kCloseButtonId, "Close", &NpcShopDialog::OnClose, this, 213, 382, 95, 25);
-    gui->enterButtonId = kChooseButtonId;
+    dialog.SetEnterButton(kChooseButtonId);
     RefreshList();
 }
 
@@ -102,7 +102,7 @@ void NpcShopDialog::CloseWindow() { DialogHelper(gui, kDialogId).CloseAndFocus(G
 bool NpcShopDialog::ContainsPoint(int x, int y) {
     const GUIControl* dialog = DialogHelper(gui, kDialogId).Dialog();
     return dialog && dialog->x < x && x < dialog->x + dialog->width && dialog->y < y &&
-           y < dialog->y + dialog->height;
+           y < dialog->y + dialog->height && gui->IsOnTop(dialog, float(x), float(y));
 }
 
 const NpcShopOffer* NpcShopDialog::ShownOffer(int k) const {

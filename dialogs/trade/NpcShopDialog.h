@@ -59,7 +59,7 @@ public:
     // Closes the window and gives the keys to the chat input; the lists stay.
     void CloseWindow();
     // The window is open and the point lies strictly inside it (its edges are
-    // outside).
+    // outside), with no window over it there.
     bool ContainsPoint(int x, int y);
     // A thing dropped on the window: sold when "Sell to NPC" is shown and the
     // merchant buys it; otherwise a chat line says why not.

@@ -65,7 +65,7 @@ void NpcTradeDialog::Show() {
     dialog.AddButton(kTradeButtonId, "Trade", &NpcTradeDialog::OnTrade, this, 117, 200, 95, 25);
     dialog.AddButton(kCancelButtonId, "Cancel", &NpcTradeDialog::OnCancel, this, 238, 200, 95, 25);
     gui->focus = amount;
-    gui->enterButtonId = kTradeButtonId;
+    dialog.SetEnterButton(kTradeButtonId);
 }
 
 void NpcTradeDialog::Close() {

@@ -133,6 +133,10 @@ bool TradeWindow::InOwnArea(int dialogX, int dialogY, int x, int y) {
     return dialogX + 19 < x && x <= dialogX + 380 && dialogY + 49 < y && y <= dialogY + 140;
 }
 
+bool TradeWindow::OnOwnArea(const GUIControl* window, int x, int y) {
+    return InOwnArea(window->x, window->y, x, y) && gui->IsOnTop(window, float(x), float(y));
+}
+
 void TradeWindow::Draw() {
     const DialogHelper dialog(gui, kDialogId);
     const GUIControl* window = dialog.Dialog();
@@ -142,7 +146,7 @@ void TradeWindow::Draw() {
     const int x = window->x;
     const int y = window->y;
     dialog.DrawPanel();
-    const bool highlight = dragging && InOwnArea(x, y, dragX, dragY);
+    const bool highlight = dragging && OnOwnArea(window, dragX, dragY);
     graphics->RenderText("You", x + 23, y + 34, kLabelColor, true);
     dialog.DrawPanelBox(x + 20, y + 50, 360, 90, ownLocked ? kLockedFill : DialogHelper::kPanelFill, highlight);
     DrawItemGrid(kOwnScrollbarId, x + 20, y + 50, ownItems);
@@ -193,7 +197,7 @@ void TradeWindow::DrawItemGrid(int32_t scrollbarId, int gx, int gy,
 
 bool TradeWindow::IsOverDropArea(int x, int y) {
     const GUIControl* window = DialogHelper(gui, kDialogId).Dialog();
-    return window && InOwnArea(window->x, window->y, x, y);
+    return window && OnOwnArea(window, x, y);
 }
 
 void TradeWindow::SetDragState(int x, int y, bool isDragging) {
@@ -205,7 +209,7 @@ void TradeWindow::SetDragState(int x, int y, bool isDragging) {
 int TradeWindow::HitTestSlot(int x, int y, uint8_t indexMode) {
     const DialogHelper dialog(gui, kDialogId);
     const GUIControl* window = dialog.Dialog();
-    if (!window || !InOwnArea(window->x, window->y, x, y))
+    if (!window || !OnOwnArea(window, x, y))
         return -1;
     const GUIScrollbar* bar = dialog.Find<GUIScrollbar>(kOwnScrollbarId);
     const int scroll = bar ? bar->GetPosition() : 0;

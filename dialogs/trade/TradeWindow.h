@@ -7,6 +7,7 @@
 
 #include "game/GameControlIds.h"
 
+class GUIControl;
 class GUIManager;
 class KEngine2;
 
@@ -65,11 +66,13 @@ public:
     void Draw();
     // One box's items, clipped to the box whose top-left corner is (gx, gy).
     void DrawItemGrid(int32_t scrollbarId, int gx, int gy, const std::vector<std::unique_ptr<TradeItem>>& items);
-    // The dialog is open and the point lies on the own offer's box.
+    // The dialog is open and the point lies on the own offer's box, with no
+    // window over it there.
     bool IsOverDropArea(int x, int y);
     // The pointer position, and whether a thing is being dragged there.
     void SetDragState(int x, int y, bool dragging);
-    // The own item under a point: -1 off the own box, kNoItem on no item;
+    // The own item under a point: -1 off the own box (or under another
+    // window), kNoItem on no item;
     // otherwise, in index mode 1, its place in the list, and in index mode 0
     // its slot of the server's offer (a run of one non-zero group is one slot).
     int HitTestSlot(int x, int y, uint8_t indexMode);
@@ -98,4 +101,6 @@ private:
     static void DrawCallback(void* window);
     // The point lies on the own box of the dialog at (dialogX, dialogY).
     static bool InOwnArea(int dialogX, int dialogY, int x, int y);
+    // The point lies on the own box and no other window covers it there.
+    bool OnOwnArea(const GUIControl* window, int x, int y);
 };

@@ -100,6 +100,11 @@ void DialogHelper::DrawFrameBox(int x, int y, int width, int height) const {
     DrawPanelBox(x, y, width, height, 0);
 }
 
+void DialogHelper::SetEnterButton(int32_t buttonId) const {
+    if (gui_)
+        gui_->SetEnterButton(id_, buttonId);
+}
+
 void DialogHelper::Close() const {
     if (gui_ && IsOpen())
         gui_->DeleteLater(id_);

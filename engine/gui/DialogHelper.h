@@ -103,6 +103,10 @@ public:
     // button.
     void DrawFrameBox(int x, int y, int width, int height) const;
 
+    // Names the open dialog's confirming button, which Enter presses (see
+    // GUIManager::SetEnterButton).
+    void SetEnterButton(int32_t buttonId) const;
+
     // Queues the dialog for deletion; nothing when it is not open.
     void Close() const;
     // Close, then gives the keyboard focus to the control with focusId (no

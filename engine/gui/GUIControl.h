@@ -18,6 +18,8 @@ class KEngine2;
 // All mouse dispatch lives here. Presses and wheel turns are hit-tested and
 // shielded by dialogs: when the point lies on a visible dialog among a
 // control's children, only the topmost such dialog and its subtree hear it.
+// At the top of the tree the manager also keeps a dialog that lies beneath
+// another window from hearing (GUIManager::OnMouseDown).
 // Releases go to every visible, enabled control, moves to every control.
 // Parents hear an event before their children, siblings in list order.
 //

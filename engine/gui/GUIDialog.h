@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/gui/GUIControl.h"
@@ -23,9 +24,10 @@
 //   4. Find controls again by id with the right type (a control of another
 //      type counts as missing) to read or change their values.
 //   5. Close: the dialog is gone at once and deleted with its controls at the
-//      GUI's next update, so a callback may close its own dialog. Optionally
-//      set the manager's enterButtonId to the dialog's main button while it is
-//      open.
+//      GUI's next update, so a callback may close its own dialog.
+// A dialog with a confirming button names it as its default button
+// (GUIManager::SetEnterButton), which Enter presses while the dialog is
+// uncovered and the player types in it or outside every dialog.
 class GUIDialog : public GUIControl {
 public:
     GUIDialog() = default;
@@ -48,4 +50,5 @@ public:
     float maxHeight = 0;
     float minWidth = 0;
     float maxWidth = 0;
+    int32_t enterButtonId = 0;  // the dialog's default button; 0 for none
 };

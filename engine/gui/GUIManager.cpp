@@ -14,6 +14,7 @@
 #include "engine/gui/GUISelect.h"
 #include "engine/gui/GUIText.h"
 #include "engine/gui/GUITextbox.h"
+#include "engine/gui/ScreenWindow.h"
 
 namespace {
 
@@ -152,6 +153,134 @@ GUIControl* GUIManager::ControlAt(float x, float y) {
     return root->HitTest(x, y);
 }
 
+GUIControl* GUIManager::TopLevelOf(const GUIControl* control) const {
+    while (control && control->GetParent() && control->GetParent() != root)
+        control = control->GetParent();
+    return control && control->GetParent() == root ? const_cast<GUIControl*>(control) : nullptr;
+}
+
+GUIControl* GUIManager::TopControlAt(float x, float y, bool withClosures) const {
+    for (auto it = root->children.rbegin(); it != root->children.rend(); ++it) {
+        GUIControl* window = *it;
+        const bool hit = withClosures ? HitCovering(window, x, y) != nullptr : window->HitTest(x, y) != nullptr;
+        if (hit)
+            return window;
+    }
+    return nullptr;
+}
+
+std::vector<GUIControl*> GUIManager::HearersAt(int x, int y) const {
+    std::vector<GUIControl*> hearers;
+    for (auto it = root->children.rbegin(); it != root->children.rend(); ++it) {
+        GUIControl* window = *it;
+        if (!window->HitTest(float(x), float(y)))
+            continue;
+        if (dynamic_cast<GUIDialog*>(window)) {
+            if (hearers.empty())
+                hearers.push_back(window);
+            break;
+        }
+        hearers.push_back(window);
+    }
+    std::reverse(hearers.begin(), hearers.end());
+    return hearers;
+}
+
+GUIManager::Window GUIManager::WindowAt(float x, float y) {
+    Window window;
+    bool withClosures = false;
+    if (handledInput_ != 0)
+        for (const Closure& closure : closures_)
+            withClosures = withClosures || closure.input == handledInput_;
+    window.control = TopControlAt(x, y, withClosures);
+    if (window.control)
+        return window;
+    const int px = int(std::floor(x));
+    const int py = int(std::floor(y));
+    for (auto it = screenWindows_.rbegin(); it != screenWindows_.rend(); ++it)
+        if ((*it)->Covers(px, py)) {
+            window.screen = *it;
+            break;
+        }
+    return window;
+}
+
+bool GUIManager::IsOnTop(const GUIControl* control, float x, float y) {
+    const GUIControl* window = TopLevelOf(control);
+    return window && WindowAt(x, y).control == window;
+}
+
+bool GUIManager::IsOnTop(int32_t controlId, float x, float y) {
+    const GUIControl* control = FindControl(controlId);
+    return control && IsOnTop(control, x, y);
+}
+
+bool GUIManager::IsOnTop(const ScreenWindow* window, float x, float y) {
+    if (!window || WindowAt(x, y).control)
+        return false;
+    // A window nobody registered lies above the registered ones.
+    const int px = int(std::floor(x));
+    const int py = int(std::floor(y));
+    auto above = std::find(screenWindows_.begin(), screenWindows_.end(), window);
+    above = above == screenWindows_.end() ? above : above + 1;
+    for (; above != screenWindows_.end(); ++above)
+        if ((*above)->Covers(px, py))
+            return false;
+    return window->Covers(px, py);
+}
+
+bool GUIManager::IsScreenAt(float x, float y) {
+    const Window window = WindowAt(x, y);
+    return !window.control && !window.screen;
+}
+
+void GUIManager::AddScreenWindow(const ScreenWindow* window) {
+    if (window && std::find(screenWindows_.begin(), screenWindows_.end(), window) == screenWindows_.end())
+        screenWindows_.push_back(window);
+}
+
+void GUIManager::RemoveScreenWindow(const ScreenWindow* window) {
+    screenWindows_.erase(std::remove(screenWindows_.begin(), screenWindows_.end(), window), screenWindows_.end());
+}
+
+void GUIManager::SetEnterButton(int32_t dialogId, int32_t buttonId) {
+    GUIDialog* dialog = dynamic_cast<GUIDialog*>(FindControl(dialogId));
+    if (!dialog)
+        return;
+    dialog->enterButtonId = buttonId;
+    enterButtonId = buttonId;
+}
+
+GUIDialog* GUIManager::FocusDialog() const { return dynamic_cast<GUIDialog*>(TopLevelOf(KeyFocus())); }
+
+bool GUIManager::IsCovered(const GUIControl* window) const {
+    const std::vector<GUIControl*>& stack = root->children;
+    auto at = std::find(stack.begin(), stack.end(), window);
+    if (at == stack.end())
+        return false;
+    for (++at; at != stack.end(); ++at) {
+        const GUIControl* above = *at;
+        if (!dynamic_cast<const GUIDialog*>(above) || above->HasFlag(GUIControl::kHidden) ||
+            above->IsPendingDeletion())
+            continue;
+        if (above->x < window->x + window->width && window->x < above->x + above->width &&
+            above->y < window->y + window->height && window->y < above->y + above->height)
+            return true;
+    }
+    return false;
+}
+
+int32_t GUIManager::EnterButton() const {
+    if (root->FindById(kMessageBoxId))
+        return kMessageButtonId;
+    if (const GUIDialog* dialog = FocusDialog())
+        return IsCovered(dialog) ? 0 : dialog->enterButtonId;
+    if (enterButtonId <= 0)
+        return 0;
+    const GUIControl* window = TopLevelOf(root->FindById(enterButtonId));
+    return window && !IsCovered(window) ? enterButtonId : 0;
+}
+
 bool GUIManager::ClosedByHandledInput(const GUIControl* control) const {
     for (const Closure& closure : closures_)
         if (closure.control == control && closure.input == handledInput_)
@@ -200,7 +329,9 @@ void GUIManager::OnMouseDown(int x, int y) {
     InputScope input(*this);
     DispatchScope scope(*this);
     SyncRoot();
-    root->DispatchMouseDown(x, y);
+    for (GUIControl* window : HearersAt(x, y))
+        if (window->GetParent() == root)
+            window->DispatchMouseDown(x, y);
 }
 
 void GUIManager::OnMouseUp(int x, int y) {
@@ -239,7 +370,11 @@ void GUIManager::OnMouseWheel(int steps) {
     InputScope input(*this);
     DispatchScope scope(*this);
     SyncRoot();
-    root->DispatchMouseWheel(Round(mouseX), Round(mouseY), steps);
+    const int x = Round(mouseX);
+    const int y = Round(mouseY);
+    for (GUIControl* window : HearersAt(x, y))
+        if (window->GetParent() == root)
+            window->DispatchMouseWheel(x, y, steps);
 }
 
 GUIControl* GUIManager::KeyFocus() const {
@@ -252,9 +387,6 @@ void GUIManager::PressButton(int32_t id) {
     // box disables its button so that it cannot be closed.
     if (!button || button->IsDisabledInTree())
         return;
-    // Only Enter presses buttons here: the key now belongs to the button.
-    if (input_ != 0)
-        spentInputs_.push_back(input_);
     button->action(button->actionContext);
 }
 
@@ -279,9 +411,15 @@ void GUIManager::OnKey(uint16_t virtualKey, uint16_t character, bool ctrl, bool 
     InputScope input(*this);
     DispatchScope scope(*this);
     SyncRoot();
-    if (character == 13 && (FindControl(kMessageBoxId) || enterButtonId > 0)) {
-        // With the message box open, Enter never reaches the default button.
-        PressButton(FindControl(kMessageBoxId) ? kMessageButtonId : enterButtonId);
+    if (character == 13) {
+        const int32_t button = EnterButton();
+        // An Enter typed in a dialog is that dialog's, whether it pressed a
+        // button or not: it never also reaches the chat line.
+        if (input_ != 0 && (button > 0 || FocusDialog()))
+            spentInputs_.push_back(input_);
+        if (button > 0)
+            PressButton(button);
+        // A multi-line box takes the line feed even when a button was pressed.
         if (KeyFocus())
             EditFocused(virtualKey, character, ctrl, shift);
         return;

@@ -10,8 +10,10 @@
 #include "engine/GuiLayer.h"
 
 class GUIControl;
+class GUIDialog;
 class GUIMenu;
 class KEngine2;
+class ScreenWindow;
 
 // A screen area that shows a box of text lines after the mouse has rested on
 // it for 300 ms. Coordinates are client pixels.
@@ -35,14 +37,31 @@ struct TooltipRegion {
 // until the next Update deletes it, so a callback may close its own dialog, and
 // a dialog closed and reopened in the same frame keeps its new window.
 //
+// The window on top. A press, right click, wheel turn, hover or drop belongs
+// to the window the player sees on top at its point and to nothing beneath
+// it. Windows stack as they are drawn: the top-level controls of the tree
+// (dialogs, side windows' frames, the chat controls, menus), each above those
+// added before it; beneath them the screen windows (ScreenWindow), each above
+// those registered before it; beneath everything the screen itself (the game
+// view). The dispatch of presses and wheel turns never reaches a dialog
+// beneath another window, and everything above the toolkit that acts on a
+// position asks WindowAt; nobody tests a rectangle of its own alone.
+//
+// Enter. The message box's Close comes first. With the focus in a control of a
+// dialog, Enter presses that dialog's own default button (SetEnterButton), if
+// it has one, and nothing else; with the focus anywhere else (the chat line,
+// or none), it presses the default button set last (enterButtonId) while its
+// dialog is open. A dialog that a visible dialog added after it overlaps never
+// takes Enter.
+//
 // One input, one owner. The window procedure hands an input to the GUI before
 // the main loop hands its queued records to the screen under it, so a dialog
 // that an input closes is already gone when the game screen looks at the same
 // click, and the Enter that pressed a dialog's button would reach the chat as
 // well. While the main loop handles the records of an input (BeginEvent), the
-// controls that input closed still cover their rectangles for ControlAt, as
-// they would until the next Update had they not been hidden at once, and
-// InputSpent says whether the input pressed a button with Enter.
+// controls that input closed still cover their rectangles for ControlAt and
+// WindowAt, as they would until the next Update had they not been hidden at
+// once, and InputSpent says whether the input's Enter belonged to a dialog.
 class GUIManager : public Block, public GuiLayer {
 public:
     static constexpr int32_t kMessageBoxId = 65536;
@@ -69,6 +88,36 @@ public:
     // Told about every control that leaves the tree.
     void ForgetControl(GUIControl* control);
 
+    // What lies on top at a point: a top-level control, else a screen window,
+    // else neither (the screen itself).
+    struct Window {
+        GUIControl* control = nullptr;
+        const ScreenWindow* screen = nullptr;
+    };
+    Window WindowAt(float x, float y);
+    // The point lies on the window of that control (its top-level ancestor)
+    // and nothing covers it there.
+    bool IsOnTop(const GUIControl* control, float x, float y);
+    bool IsOnTop(int32_t controlId, float x, float y);
+    // A screen window nobody registered counts as the topmost of them.
+    bool IsOnTop(const ScreenWindow* window, float x, float y);
+    // No window lies at the point: it belongs to the screen itself.
+    bool IsScreenAt(float x, float y);
+    // The screen's own windows, stacked in the order they are added, all
+    // beneath the controls. Whoever adds one removes it before it goes.
+    void AddScreenWindow(const ScreenWindow* window);
+    void RemoveScreenWindow(const ScreenWindow* window);
+
+    // A dialog's default button: Enter presses it while the focus lies in
+    // the dialog, and, as the default button set last, while the focus lies
+    // outside every dialog. Nothing when the dialog is not open.
+    void SetEnterButton(int32_t dialogId, int32_t buttonId);
+    // The dialog that holds the keyboard focus, or null (the focus is in the
+    // chat line, another top-level control, or nowhere).
+    GUIDialog* FocusDialog() const;
+    // A visible dialog added after the window overlaps it.
+    bool IsCovered(const GUIControl* window) const;
+
     void OnMouseDown(int x, int y) override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
@@ -86,8 +135,8 @@ public:
     // the screens between these two; 0 is no input.
     void BeginEvent(uint32_t input) { handledInput_ = input; }
     void EndEvent() { handledInput_ = 0; }
-    // The input of the event being handled pressed a button with Enter: the
-    // key is spent.
+    // The input of the event being handled was an Enter that pressed a
+    // button or was typed in a dialog: the key is spent.
     bool InputSpent() const;
     // BeginEvent and EndEvent around a scope; nothing without a manager.
     class HandledEvent {
@@ -130,7 +179,7 @@ public:
     float tooltipX = 0;
     float tooltipY = 0;
     bool shiftForArrows = false;
-    int32_t enterButtonId = 0;
+    int32_t enterButtonId = 0;  // the default button set last; see SetEnterButton
     std::vector<GUIControl*> deferred;  // picked by DeleteLater, in request order
     std::map<int, std::unique_ptr<TooltipRegion>> tooltips;
     TooltipRegion* activeTooltip = nullptr;
@@ -166,6 +215,18 @@ private:
     };
 
     void SyncRoot();
+    // The top-level control holding a control (itself when it is one), or null.
+    GUIControl* TopLevelOf(const GUIControl* control) const;
+    // The topmost top-level control at the point; with closures, the controls
+    // the handled input closed count as present.
+    GUIControl* TopControlAt(float x, float y, bool withClosures) const;
+    // The top-level controls that hear a press or wheel turn at the point,
+    // bottom first: the dialog on top alone, or the plain controls there above
+    // every dialog at the point (plain siblings each decide for themselves),
+    // never a dialog beneath a window.
+    std::vector<GUIControl*> HearersAt(int x, int y) const;
+    // The button Enter presses now, or 0.
+    int32_t EnterButton() const;
     void MouseActivity();
     bool ClosedByHandledInput(const GUIControl* control) const;
     // HitTest with the controls the handled input closed counted as present.
@@ -184,5 +245,6 @@ private:
     bool inInput_ = false;       // an input handler is running
     uint32_t handledInput_ = 0;  // the input whose record the screens handle
     std::vector<Closure> closures_;
-    std::vector<uint32_t> spentInputs_;  // pressed a button with Enter; until the next Update
+    std::vector<uint32_t> spentInputs_;  // an Enter a dialog took; until the next Update
+    std::vector<const ScreenWindow*> screenWindows_;  // bottom first
 };

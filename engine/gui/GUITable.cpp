@@ -213,9 +213,11 @@ void GUITable::Draw() {
     clip.bottom = float(y + height);
     graphics->EnableClipper(clip);
 
-    const GUIManager* manager = GetManager();
-    const float mx = manager ? manager->mouseX : -1e9f;
-    const float my = manager ? manager->mouseY : -1e9f;
+    GUIManager* manager = GetManager();
+    // A row under another window is not hovered.
+    const bool pointerHere = manager && manager->IsOnTop(this, manager->mouseX, manager->mouseY);
+    const float mx = pointerHere ? manager->mouseX : -1e9f;
+    const float my = pointerHere ? manager->mouseY : -1e9f;
     const Font* font = GetFont();
     auto measure = [font](const std::string& s) { return font ? font->GetTextWidth(s) : 0; };
     int top = FirstRowOffset();

@@ -23,6 +23,11 @@ protected:
         // The book's centre: the middle of the 17 x 13 field.
         cx = 4 + 17 * 32 / 2;
         cy = 4 + 13 * 32 / 2;
+        // The book lies over the game view; the login screen this client
+        // shows would lie over the book and take its presses.
+        for (GUIControl* control : gui().root->children)
+            if (control->id != PagedTextWindow::kLeftBoxId && control->id != PagedTextWindow::kRightBoxId)
+                control->SetFlag(GUIControl::kHidden);
     }
     ~BookTest() override { book.Reset(); }
     GUITextbox* Box(int32_t id) { return dynamic_cast<GUITextbox*>(gui().FindControl(id)); }

@@ -6,6 +6,7 @@
 #include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUISelect.h"
 #include "engine/gui/GUITextbox.h"
+#include "game/GameControlIds.h"
 #include "game/GameInterface.h"
 #include "tests/dialogs/DialogFixture.h"
 
@@ -84,6 +85,23 @@ TEST_F(IgnoreListTest, TheDialogAddsAsTypedAndRemovesTheFirstExactMatch) {
     ClickOn(IgnoreList::kRemoveButtonId);  // no row: nothing
     EXPECT_EQ(Rows(), (std::vector<std::string>{" ann", "Bob"}));
     EXPECT_EQ(options().GetString("other", "ignorelist"), " ann|Bob");
+}
+
+// The name box has the keys as the dialog opens, and Enter adds what was
+// typed: nothing of it goes to the chat.
+TEST_F(IgnoreListTest, TheNameIsTypedAtOnceAndEnterAddsIt) {
+    Enter();
+    Find<GUITextbox>(GameIds::kChatInput)->SetText("hello");
+    list().Open();
+    EXPECT_EQ(gui().focus, Find<GUITextbox>(IgnoreList::kNameBoxId));
+    Input().Type("Mallory");
+    Input().Char('\r');
+    Pump();
+    EXPECT_EQ(list().names, std::vector<std::string>{"Mallory"});
+    EXPECT_EQ(Find<GUITextbox>(IgnoreList::kNameBoxId)->GetText(), "");
+    EXPECT_EQ(Sent(), std::vector<Bytes>{}) << "no chat line";
+    EXPECT_EQ(Find<GUITextbox>(GameIds::kChatInput)->GetText(), "hello");
+    EXPECT_NE(Find<GUIDialog>(IgnoreList::kDialogId), nullptr);
 }
 
 TEST_F(IgnoreListTest, ANameWithTheSeparatorIsRefusedSinceItWouldComeBackAsTwo) {

@@ -9,6 +9,7 @@
 // Cancel asks the server, whose end of the trade closes the window.
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,31 @@
 #include "engine/gui/DialogHelper.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckbox.h"
+#include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIScrollbar.h"
+#include "engine/gui/GUISelect.h"
+#include "engine/gui/GUITable.h"
 #include "engine/gui/GUITextbox.h"
+#include "game/ChatLinks.h"
+#include "game/ChatLog.h"
+#include "game/ChatPane.h"
 #include "game/ConfirmDialog.h"
+#include "game/ExperienceWindow.h"
 #include "game/GameControlIds.h"
+#include "game/HotkeyBar.h"
+#include "game/PagedTextWindow.h"
+#include "game/StatusLine.h"
 #include "game/ThingActions.h"
+#include "game/TipMessages.h"
 #include "net/Connection.h"
 #include "net/InMessage.h"
 #include "protocol/Protocol.h"
+#include "dialogs/trade/TradeWindow.h"
+#include "sidewindows/Container.h"
 #include "sidewindows/Friends.h"
+#include "sidewindows/Inventory.h"
+#include "sidewindows/Minimap.h"
 #include "sidewindows/Party.h"
 #include "sidewindows/WorldMapDialog.h"
 #include "tests/support/GameFixture.h"
@@ -63,6 +80,7 @@
 #include "tests/support/LoginFixture.h"
 #include "world/Camera.h"
 #include "world/Creature.h"
+#include "world/Tile.h"
 #include "world/Map.h"
 
 namespace {
@@ -498,6 +516,638 @@ TEST_P(EnterOwnerTest, TheEnterThatPressesADialogsButtonSendsNoChatLine) {
     HandleQueued();
     EXPECT_EQ(Sent(), std::vector<int>{kChat}) << row().name;
 }
+
+
+// --- The window on top ---
+//
+// A press, right click, wheel turn, hover or drop on a window belongs to that
+// window and to nothing beneath it. Each row opens a window that takes one
+// kind of input and names a point on it; another window is laid over the
+// point and the input sent there: nothing beneath reacts (no request, no
+// window opened or closed, no line in the status line, nothing of the row's
+// own state), and the covering window gets the input. With the cover gone,
+// the same input reaches the window, so the point is right.
+//
+// Presses, wheel turns and hovers are covered by a plain dialog that counts
+// what it hears. Most drops and right clicks are covered by a window that
+// takes drops itself, the merchant's shop (or, over the shop, the hotkey
+// editor), since a drop area over a window let the window's rectangle alone
+// answer: a drop there goes to the cover, which says so in the chat.
+
+enum class Act { Press, RightClick, Wheel, Drop, Hover };
+
+struct Point {
+    int x;
+    int y;
+};
+
+// A window laid over a point: made, then closed again.
+struct CoverWindow {
+    std::function<void(GameInterface&, Point)> lay;
+    std::function<void(GameInterface&)> remove;
+    std::string dropLine;  // what a drop on it writes into the chat
+};
+
+struct CoveredWindow {
+    const char* name;
+    Act act;
+    // Opens the window and gives the point.
+    std::function<Point(GameInterface&)> open;
+    // What the window changes when it takes the input, beside requests,
+    // windows and lines.
+    std::function<std::string(GameInterface&)> state = [](GameInterface&) { return std::string(); };
+    const CoverWindow* cover = nullptr;  // null: a plain dialog
+};
+
+// A plain dialog that counts the presses and wheel turns it hears.
+class Cover : public GUIDialog {
+public:
+    static constexpr int32_t kId = 29000;
+    void OnMouseDown(int x, int y) override {
+        ++presses;
+        GUIDialog::OnMouseDown(x, y);
+    }
+    void OnMouseWheel(int) override { ++wheels; }
+    int presses = 0;
+    int wheels = 0;
+};
+
+template <class T>
+std::string Text(const T& value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+GUIControl* Window(GameInterface& game, int32_t id) { return game.gui->FindControl(id); }
+
+// A real window shrunk to a square over the point, its controls hidden, so
+// that it covers the point and nothing else (the thing dragged there among
+// it).
+void ShrinkOver(GameInterface& game, int32_t id, Point p) {
+    GUIControl* window = Window(game, id);
+    window->SetRect(p.x - 15, p.y - 15, 30, 30);
+    for (GUIControl* control : window->children)
+        control->SetFlag(GUIControl::kHidden);
+}
+
+const CoverWindow kShopCover = {
+    [](GameInterface& game, Point p) {
+        game.npcShop->Show();
+        ShrinkOver(game, NpcShopDialog::kDialogId, p);
+    },
+    [](GameInterface& game) { game.npcShop->CloseWindow(); },
+    "Choose the Sell to NPC tab if you want to sell items.",
+};
+
+// A point at (dx, dy) of a window found by id.
+Point At(GameInterface& game, int32_t id, int dx, int dy) {
+    const GUIControl* window = Window(game, id);
+    return window ? Point{window->x + dx, window->y + dy} : Point{-1, -1};
+}
+
+Point OpenBrewingSizes(GameInterface& game) {
+    Receive(game, Wire().U8(0x3D).U8(0).bytes);
+    // The middle of the third size box.
+    return At(game, BrewingDialog::kDialogId, 120 + 2 * 55 + 20, 40 + 20);
+}
+
+// The market, as the full listing opens it, with one offer of the player's.
+Point OpenMarketGrid(GameInterface& game) {
+    Wire listing;
+    listing.U8(0x2F).U8(1).U32(100).U32(1);
+    listing.Str("Torch").U8(2).Str("Aldric").U16(130).U32(1).U32(0x40800000).U8(1);
+    Receive(game, listing.bytes);
+    const GUIControl* window = Window(game, MarketDialog::kDialogId);
+    const auto [x, y] = MarketDialog::GridCell(window->x, window->y, 5);
+    return {x + 20, y + 20};
+}
+
+// The market's "My Offers": a point on the row of the player's own offer.
+Point OpenOwnOffers(GameInterface& game) {
+    OpenMarketGrid(game);
+    game.market->SelectTab(MarketDialog::kOwnTab);
+    const auto* table = dynamic_cast<GUITable*>(Window(game, MarketDialog::kOffersTable));
+    for (int y = table->y; y < table->y + table->height; ++y)
+        if (table->RowAt(table->x + 20, y))
+            return {table->x + 20, y + 5};
+    return {-1, -1};
+}
+
+// A trade with one own item: the item's cell.
+Point OpenTradeItem(GameInterface& game) {
+    Receive(game, Wire().U8(0x20).Str("Bob").bytes);
+    Receive(game, Wire().U8(0x21).U8(0).U8(0).U8(0).U16(403).U8(1).U8(0).U16(0xFFFF).U16(0xFFFF).bytes);
+    return At(game, TradeWindow::kDialogId, 30, 60);
+}
+
+// The empty part of the own box of a trade.
+Point OpenTradeBox(GameInterface& game) {
+    OpenTradeItem(game);
+    return At(game, TradeWindow::kDialogId, 300, 125);
+}
+
+Point OpenHotkeyEditorArea(GameInterface& game) {
+    OpenHotkeyEditor(game);
+    return At(game, GameIds::kHotkeyEditor, 200, 395);
+}
+
+// The hotkey editor over the shop: a thing without a name is no action.
+const CoverWindow kHotkeyEditorCover = {
+    [](GameInterface& game, Point p) {
+        OpenHotkeyEditor(game);
+        ShrinkOver(game, GameIds::kHotkeyEditor, p);
+    },
+    [](GameInterface& game) { game.hotkeyDialog->Close(); },
+    "This item is not usable.",
+};
+
+std::string HotkeyActions(GameInterface& game) {
+    const auto* list = dynamic_cast<GUISelect*>(game.gui->FindControl(GameIds::kHotkeyList));
+    return list ? Text(list->items.size()) : std::string("-");
+}
+
+Point InventoryCell(GameInterface& game) {
+    const InventorySlot* slot = game.inventory->VisibleSlots().front();
+    return {game.inventory->dialog->x + slot->x + 20, game.inventory->dialog->y + slot->y + 20};
+}
+
+// A container of 60 items, so that its scroll bar moves: its first cell.
+Point ContainerCell(GameInterface& game) {
+    Wire open;
+    open.U8(0x0d).U8(0).U32(2853).Str("Bag").U8(0).U8(0).U8(60).U8(60);
+    for (int i = 0; i < 60; ++i)
+        open.U16(403).U8(1);
+    Receive(game, open.bytes);
+    game.Update();
+    int x = 0;
+    int y = 0;
+    game.containers[0]->CellPosition(0, x, y);
+    return {x + 15, y + 15};
+}
+
+std::string ContainerScroll(GameInterface& game) {
+    const Container* bag = game.containers[0];
+    return bag && bag->scrollbar ? Text(bag->scrollbar->GetPosition()) : std::string("-");
+}
+
+Point MinimapArea(GameInterface& game) {
+    const GUIControl* window = game.minimap->dialog;
+    return {window->x + window->width / 2, window->y + 60};
+}
+
+std::string MinimapView(GameInterface& game) {
+    return Text(game.minimap->zoom) + "/" + Text(game.minimap->centreX) + "," + Text(game.minimap->centreY);
+}
+
+Point WorldMapArea(GameInterface& game) {
+    game.worldMap->Open();
+    return At(game, WorldMapDialog::kDialogId, 200, 150);
+}
+
+std::string WorldMapView(GameInterface& game) {
+    return Text(game.worldMap->zoom) + "/" + Text(game.worldMap->centerX) + "," + Text(game.worldMap->centerY);
+}
+
+Point FriendsList(GameInterface& game) { return {game.friends->dialog->x + 30, game.friends->dialog->y + 30}; }
+
+Point PartyList(GameInterface& game) {
+    game.party->SetMember("Cedric", 1, 50, 50);
+    game.party->ShowMembers();
+    game.Update();
+    return {game.party->dialog->x + 30, game.party->dialog->y + 30};
+}
+
+Point HotkeyBarSlot(GameInterface& game) {
+    const ::HotkeySlot& slot = game.hotkeyBar->mainRow[1];
+    return {int(slot.x) + 15, int(slot.y) + 15};
+}
+
+// A line of Ann's in the active chat pane.
+Point ChatLine(GameInterface& game) {
+    ChatLog::Instance()->AddMessage("Ann", "Main", 1, "hello");
+    game.Update();
+    GUITextbox* box = ChatLog::Instance()->ActivePane()->box;
+    std::string name;
+    for (int y = box->y; y < box->y + box->height; ++y)
+        if (ChatLineSpeaker(box->GetLineAt(y - box->y), name))
+            return {box->x + 40, y};
+    return {-1, -1};
+}
+
+// The book open on a text of five pages: its "Page 3 >".
+Point BookForward(GameInterface& game) {
+    game.pagedText->Show("one|two|three|four|five");
+    const Map& map = *game.map;
+    const int cx = map.viewX + Map::kViewColumns * map.tileWidth / 2;
+    const int cy = map.viewY + Map::kViewRows * map.tileHeight / 2;
+    return {cx + 200, cy + 125};
+}
+
+// The experience calculator's header, which expands it.
+Point CalculatorHeader(GameInterface& game) { return {game.map->viewX + 100, game.map->viewY + 15}; }
+
+// A tip over the view: its close button.
+Point TipClose(GameInterface& game) {
+    game.tipMessages->Add(0, "Tip", "A tip", GameTest::kHome.x, GameTest::kHome.y + 2, GameTest::kHome.z);
+    int x = 0;
+    int y = 0;
+    game.tipMessages->ScreenPosition(*game.tipMessages->tips.back(), x, y);
+    return {x + 110, y + 45};
+}
+
+// The talents' first icon, which shows its description.
+Point TalentIcon(GameInterface& game) {
+    game.talents->Show();
+    return At(game, GameIds::kTalentsDialog, 29, 95);
+}
+
+std::string TalentTip(GameInterface& game) {
+    std::string lines;
+    if (game.talents->tooltip)
+        for (const std::string& line : game.talents->tooltip->lines)
+            lines += line + "/";
+    return lines;
+}
+
+// A creature beside the player, which the mouse points at.
+Point CreatureSquare(GameInterface& game) {
+    Map& map = *game.map;
+    const Position at{GameTest::kHome.x + 2, GameTest::kHome.y, GameTest::kHome.z};
+    auto* rat = new Creature(&map);
+    rat->id = 0x40000001;
+    rat->name = "Rat";
+    rat->SetPosition(at.x, at.y, at.z);
+    map.AddCreature(rat);
+    map.GetOrCreateTile(at)->AddThing(rat);
+    return {map.viewX + (at.x - map.camera->GetX()) * map.tileWidth + map.tileWidth / 2,
+            map.viewY + (at.y - map.camera->GetY()) * map.tileHeight + map.tileHeight / 2};
+}
+
+std::string Nothing(GameInterface&) { return std::string(); }
+
+const std::vector<CoveredWindow>& CoveredWindows() {
+    static const std::vector<CoveredWindow> rows = {
+        // Presses.
+        {"BrewingSizePress", Act::Press, &OpenBrewingSizes,
+         [](GameInterface& game) { return Text(game.brewing->potionSize); }},
+        {"MarketGridPress", Act::Press, &OpenMarketGrid,
+         [](GameInterface& game) { return Text(game.market->currentCategory); }},
+        {"HotkeyBarSlotPress", Act::Press, &HotkeyBarSlot},
+        {"MinimapPress", Act::Press, &MinimapArea},
+        {"WorldMapDrag", Act::Press, &WorldMapArea, &WorldMapView},
+        {"BookPagePress", Act::Press, &BookForward,
+         [](GameInterface& game) { return Text(game.pagedText->pageIndex); }},
+        {"CalculatorPress", Act::Press, &CalculatorHeader,
+         [](GameInterface& game) { return Text(game.experienceWindow->expanded); }},
+        {"TipClosePress", Act::Press, &TipClose,
+         [](GameInterface& game) { return Text(game.tipMessages->tips.back()->created); }},
+
+        // Right clicks.
+        {"TradeItemRightClick", Act::RightClick, &OpenTradeItem, Nothing, &kShopCover},
+        {"MarketOwnOfferRightClick", Act::RightClick, &OpenOwnOffers, Nothing, &kShopCover},
+        {"InventorySlotRightClick", Act::RightClick, &InventoryCell, Nothing, &kShopCover},
+        {"ContainerSlotRightClick", Act::RightClick, &ContainerCell, Nothing, &kShopCover},
+        {"FriendsRightClick", Act::RightClick, &FriendsList},
+        {"PartyRightClick", Act::RightClick, &PartyList},
+        {"MinimapRightDrag", Act::RightClick, &MinimapArea, &MinimapView},
+        {"WorldMapRightClick", Act::RightClick, &WorldMapArea},
+        {"HotkeyBarSlotRightClick", Act::RightClick, &HotkeyBarSlot},
+        {"ChatLineRightClick", Act::RightClick, &ChatLine},
+
+        // Wheel turns.
+        {"MinimapWheel", Act::Wheel, &MinimapArea, &MinimapView},
+        {"WorldMapWheel", Act::Wheel, &WorldMapArea, &WorldMapView},
+        {"ContainerWheel", Act::Wheel, &ContainerCell, &ContainerScroll},
+
+        // Drops of a thing dragged from the ground.
+        {"TradeBoxDrop", Act::Drop, &OpenTradeBox, Nothing, &kShopCover},
+        {"MarketDrop", Act::Drop, &OpenOwnOffers, Nothing, &kShopCover},
+        {"NpcShopDrop", Act::Drop,
+         [](GameInterface& game) {
+             game.npcShop->Show();
+             return At(game, NpcShopDialog::kDialogId, 200, 200);
+         },
+         Nothing, &kHotkeyEditorCover},
+        {"BrewingDrop", Act::Drop,
+         [](GameInterface& game) {
+             OpenBrewingSizes(game);
+             return At(game, BrewingDialog::kDialogId, 30, 150);
+         },
+         Nothing, &kShopCover},
+        // Every drop area used to be asked before the editor's: a plain
+        // dialog over it is the case that reached it.
+        {"HotkeyEditorDrop", Act::Drop, &OpenHotkeyEditorArea, &HotkeyActions},
+        {"InventorySlotDrop", Act::Drop, &InventoryCell, Nothing, &kShopCover},
+        {"ContainerSlotDrop", Act::Drop, &ContainerCell, Nothing, &kShopCover},
+
+        // Hover highlights.
+        {"BrewingSizeHover", Act::Hover, &OpenBrewingSizes,
+         [](GameInterface& game) { return Text(game.brewing->hoveredSize); }},
+        {"MarketGridHover", Act::Hover, &OpenMarketGrid,
+         [](GameInterface& game) { return Text(game.market->hoveredCategory); }},
+        {"TalentIconHover", Act::Hover, &TalentIcon, &TalentTip},
+        {"CreatureHover", Act::Hover, &CreatureSquare,
+         [](GameInterface& game) { return Text(game.map->hoverTargetId); }},
+    };
+    return rows;
+}
+
+class CoveredInputTest : public InputOwnerTest {
+protected:
+    const CoveredWindow& covered() { return CoveredWindows()[GetParam()]; }
+
+    // One pass of the main loop: the update, then the drawing.
+    void Frame() {
+        game().Update();
+        DrawFrame();
+    }
+    // The cell of a torch in a container of its own, to drag from.
+    Point source{-1, -1};
+    Point Torch() {
+        Receive(game(), Wire().U8(0x0d).U8(5).U32(2853).Str("Pouch").U8(0).U8(0).U8(1).U8(1).U16(403).U8(1).bytes);
+        Frame();
+        int x = 0;
+        int y = 0;
+        game().containers[5]->CellPosition(0, x, y);
+        return {x + 15, y + 15};
+    }
+    void Send(Act act, Point p) {
+        GuiInput in = input();
+        switch (act) {
+        case Act::Press:
+            in.Move(p.x, p.y);
+            HandleQueued();
+            Frame();
+            in.Down(p.x, p.y);
+            in.Move(p.x + 4, p.y + 4);
+            in.Up(p.x + 4, p.y + 4);
+            break;
+        case Act::RightClick:
+            in.Move(p.x, p.y);
+            HandleQueued();
+            Frame();
+            Event(InputEvent::RightDown, p.x, p.y);
+            Event(InputEvent::MouseMove, p.x + 4, p.y + 4);
+            Event(InputEvent::RightUp, p.x + 4, p.y + 4);
+            break;
+        case Act::Wheel:
+            in.Move(p.x, p.y);
+            in.Wheel(1);
+            break;
+        case Act::Drop: {
+            const Point from = source;
+            ASSERT_EQ(gui().ControlAt(float(from.x), float(from.y)), game().containers[5]->dialog);
+            in.Move(from.x, from.y);
+            in.Down(from.x, from.y);
+            in.Move(p.x, p.y);
+            in.Up(p.x, p.y);
+            break;
+        }
+        case Act::Hover:
+            in.Move(p.x, p.y);
+            break;
+        }
+        HandleQueued();
+        Frame();
+    }
+    // The windows open (the cover's aside), the status line and the row's own
+    // state.
+    std::string Snapshot() {
+        const int32_t coverId = CoverId();
+        std::string text = "windows";
+        for (const GUIControl* control : gui().root->children)
+            if (!control->IsPendingDeletion() && !control->HasFlag(GUIControl::kHidden) && control->id != coverId)
+                text += " " + Text(control->id);
+        text += "\nstatus " + StatusLine::Instance()->statusText;
+        text += "\nstate " + covered().state(game());
+        return text;
+    }
+    // The lines of every chat pane.
+    static std::string Chat() {
+        std::string text;
+        for (const ChatPane* pane : ChatLog::Instance()->Panes())
+            text += pane->name + ":" + (pane->box ? pane->box->GetText() : std::string()) + "\n";
+        return text;
+    }
+    int32_t CoverId() {
+        if (covered().cover == &kShopCover)
+            return NpcShopDialog::kDialogId;
+        if (covered().cover == &kHotkeyEditorCover)
+            return GameIds::kHotkeyEditor;
+        return Cover::kId;
+    }
+};
+
+TEST_P(CoveredInputTest, InputOnACoveredWindowReachesOnlyTheWindowOverIt) {
+    Enter();
+    Frame();  // the side panels stack their windows
+    const Point p = covered().open(game());
+    ASSERT_GE(p.x, 0) << covered().name << ": no point";
+    if (covered().act == Act::Drop)
+        source = Torch();
+    Frame();
+    Frame();
+    Sent();
+    const std::string before = Snapshot();
+    const std::string chatBefore = Chat();
+
+    Cover* cover = nullptr;
+    if (covered().cover) {
+        covered().cover->lay(game(), p);
+        Sent();  // what opening it asked for is not the input's
+    } else {
+        cover = new Cover();
+        cover->id = Cover::kId;
+        cover->SetRect(p.x - 15, p.y - 15, 30, 30);
+        gui().AddControl(cover);
+    }
+    Frame();
+    Send(covered().act, p);
+    EXPECT_EQ(Sent(), std::vector<int>{}) << covered().name;
+    EXPECT_EQ(Snapshot(), before) << covered().name;
+    // The cover gets the input.
+    std::string chatExpected = chatBefore;
+    if (cover && covered().act == Act::Press)
+        EXPECT_EQ(cover->presses, 1) << covered().name;
+    if (cover && covered().act == Act::Wheel)
+        EXPECT_EQ(cover->wheels, 1) << covered().name;
+    if (covered().cover && covered().act == Act::Drop) {
+        const std::string chat = Chat();
+        EXPECT_NE(chat.find(covered().cover->dropLine), std::string::npos) << covered().name << ": the cover's drop";
+        chatExpected = chat;
+    }
+    EXPECT_EQ(Chat(), chatExpected) << covered().name;
+
+    // The same input without the cover reaches the window.
+    if (covered().cover)
+        covered().cover->remove(game());
+    else
+        gui().DeleteLater(Cover::kId);
+    Frame();
+    const std::string chatUncovered = Chat();
+    Send(covered().act, p);
+    const std::vector<int> sent = Sent();
+    EXPECT_TRUE(!sent.empty() || Snapshot() != before || Chat() != chatUncovered)
+        << covered().name << ": the window takes the input uncovered";
+}
+
+std::string CoveredName(const ::testing::TestParamInfo<size_t>& info) { return CoveredWindows()[info.param].name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowThatTakesInput, CoveredInputTest,
+                         ::testing::Range<size_t>(0, CoveredWindows().size()), CoveredName);
+
+
+// --- Enter on dialogs side by side and one over another ---
+//
+// Enter belongs to the dialog the player types in, or, typed outside every
+// dialog, to the default button set last while its dialog lies uncovered;
+// never to a dialog that a later one overlaps. Each row opens its dialogs,
+// puts the focus where the player would and types what it says, with "hello"
+// in the chat line; Enter then sends exactly the row's requests, leaves its
+// dialogs open and closes the ones it names.
+
+struct StackedEnter {
+    std::string name;
+    std::function<void(GameInterface&, GuiInput&)> setUp;
+    std::vector<int> sends;
+    std::vector<int32_t> open = {};
+    std::vector<int32_t> closed = {};
+};
+
+void ClickInto(GameInterface& game, GuiInput& in, int32_t id) {
+    const GUIControl* box = game.gui->FindControl(id);
+    if (box)
+        in.Click(box->x + box->width / 2, box->y + box->height / 2);
+}
+
+// The merchant's shop with one ware, its row chosen.
+void OpenShopWithARow(GameInterface& game) {
+    Receive(game, Wire().U8(0x24).U8(1).Str("Torch").U32(130).U32(3).U8(1).bytes);
+    if (auto* list = dynamic_cast<GUISelect*>(game.gui->FindControl(NpcShopDialog::kListId)))
+        list->selectedIndex = 0;
+}
+
+// The market's sell offer, the merchant's amount question opened after it.
+void OpenSellOfferAndQuestion(GameInterface& game) {
+    OpenSellOffer(game);
+    NpcTradeDialog::Instance()->Show();
+}
+
+const std::vector<StackedEnter>& StackedEnters() {
+    static const std::vector<StackedEnter> rows = [] {
+        const int kChat = 0x03;
+        const int kShopChoice = 0x21;
+        const int kMarketOffer = 0x2C;
+        std::vector<StackedEnter> rows = {
+            {"ResetQuestionOverTalents",
+             [](GameInterface& game, GuiInput&) {
+                 CtrlKey(game, 'T');
+                 TalentsDialog::AskReset(nullptr);
+             },
+             {},
+             {GameIds::kTalentsDialog, ConfirmDialog::kDialogId}},
+            {"ReportTypedWithTheShopOpen",
+             [](GameInterface& game, GuiInput& in) {
+                 OpenShopWithARow(game);
+                 OpenReport(game, "");
+                 ClickInto(game, in, ReportDialog::kTextBoxId);
+                 in.Type("bug");
+             },
+             {},
+             {NpcShopDialog::kDialogId, ReportDialog::kDialogId}},
+            {"QuestionTypedOverTheSellOffer",
+             [](GameInterface& game, GuiInput& in) {
+                 OpenSellOfferAndQuestion(game);
+                 ClickInto(game, in, NpcTradeDialog::kAmountBoxId);
+                 in.Type("2");
+             },
+             {kNpcTrade},
+             {MarketDialog::kSellDialogId},
+             {NpcTradeDialog::kDialogId}},
+            {"SellOfferTypedUnderTheQuestion",
+             [](GameInterface& game, GuiInput& in) {
+                 OpenSellOfferAndQuestion(game);
+                 game.gui->focus = game.gui->FindControl(MarketDialog::kSellAmountBox);
+                 in.Type("2");
+             },
+             {},
+             {MarketDialog::kSellDialogId, NpcTradeDialog::kDialogId}},
+            {"SellOfferTypedBesideTheQuestion",
+             [](GameInterface& game, GuiInput& in) {
+                 OpenSellOfferAndQuestion(game);
+                 game.gui->FindControl(NpcTradeDialog::kDialogId)->MoveBy(0, 260);
+                 ClickInto(game, in, MarketDialog::kSellAmountBox);
+                 in.Type("2");
+             },
+             {kMarketOffer},
+             {NpcTradeDialog::kDialogId},
+             {MarketDialog::kSellDialogId}},
+            {"ChatLineWithTheShopOpen", [](GameInterface& game, GuiInput&) { OpenShopWithARow(game); },
+             {kShopChoice},
+             {NpcShopDialog::kDialogId}},
+            {"ChatLineAfterTheShopClosed",
+             [](GameInterface& game, GuiInput&) {
+                 OpenShopWithARow(game);
+                 game.npcShop->CloseWindow();
+             },
+             {kChat},
+             {},
+             {NpcShopDialog::kDialogId}},
+        };
+        // The brewing dialog, which the server opens, typed in over every
+        // dialog with a default button.
+        for (size_t i : EnterRows()) {
+            const ClosingButton& beneath = Rows()[i];
+            rows.push_back({std::string("BrewingTypedOver") + beneath.name,
+                            [&beneath](GameInterface& game, GuiInput& in) {
+                                beneath.open(game);
+                                OpenBrewing(game);
+                                ClickInto(game, in, BrewingDialog::kAmountBox);
+                                in.Type("5");
+                            },
+                            {},
+                            {beneath.dialogId, BrewingDialog::kDialogId}});
+        }
+        return rows;
+    }();
+    return rows;
+}
+
+class StackedEnterTest : public InputOwnerTest {
+protected:
+    const StackedEnter& stacked() { return StackedEnters()[GetParam()]; }
+};
+
+TEST_P(StackedEnterTest, EnterPressesOnlyTheButtonOfTheDialogOnTopThatThePlayerTypesIn) {
+    Enter();
+    auto* chat = dynamic_cast<GUITextbox*>(gui().FindControl(GameIds::kChatInput));
+    ASSERT_NE(chat, nullptr);
+    chat->SetText("hello");
+    gui().focus = chat;
+    GuiInput in = input();
+    stacked().setUp(game(), in);
+    HandleQueued();
+    DrawFrame();
+    Sent();
+    for (int32_t id : stacked().open)
+        ASSERT_TRUE(DialogHelper(&gui(), id).IsOpen()) << stacked().name << ": " << id << " is not open";
+
+    in.Char('\r');
+    HandleQueued();
+    EXPECT_EQ(Sent(), stacked().sends) << stacked().name;
+    for (int32_t id : stacked().open)
+        EXPECT_TRUE(DialogHelper(&gui(), id).IsOpen()) << stacked().name << ": " << id << " closed";
+    for (int32_t id : stacked().closed)
+        EXPECT_FALSE(DialogHelper(&gui(), id).IsOpen()) << stacked().name << ": " << id << " open";
+    DrawFrame();
+    NpcTradeDialog::Instance()->Close();
+}
+
+std::string StackedName(const ::testing::TestParamInfo<size_t>& info) { return StackedEnters()[info.param].name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryStack, StackedEnterTest, ::testing::Range<size_t>(0, StackedEnters().size()),
+                         StackedName);
 
 std::string RowName(const ::testing::TestParamInfo<size_t>& info) { return Rows()[info.param].name; }
 

@@ -466,18 +466,24 @@ TEST_F(MarketTest, TabsAndCategoriesSwitchTheWindow) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Flower/Brenna", "Torch/You (Sell Offer)", "Plate Armor/Brenna"}));
 }
 
-TEST_F(MarketTest, AGridCellUnderAnotherWindowIsNotChosen) {
+TEST_F(MarketTest, AGridCellUnderAnotherWindowIsNeitherHoveredNorChosen) {
     EnterMarket();
     market().SelectTab(M::kOwnTab);
     market().OpenHistory();
     market().SelectTab(M::kSellTab);
-    // The history window covers the grid's second row.
+    // The history window covers the grid.
     const auto [x, y] = Cell(5);
     MoveMouse(x + 5, y + 5);
     Redraw();
+    EXPECT_EQ(market().hoveredCategory, 0) << "neither hovered";
+    Click(x + 5, y + 5);
+    EXPECT_EQ(market().currentCategory, 0) << "nor chosen";
+    // With the history window moved off the grid, the cell is both.
+    Find<GUIDialog>(M::kHistoryDialogId)->MoveBy(0, 400);
+    Redraw();
     EXPECT_EQ(market().hoveredCategory, 5);
     Click(x + 5, y + 5);
-    EXPECT_EQ(market().currentCategory, 0);
+    EXPECT_EQ(market().currentCategory, 5);
     market().Close();
 }
 
@@ -914,7 +920,8 @@ TEST_F(MarketTest, TheBuyOfferSearchesTheCatalogue) {
 }
 
 // Both offer dialogs may be open: Enter presses the Create Offer of the one
-// the player is typing in.
+// the player is typing in, and none while the buy offer, opened later, lies
+// over the sell offer.
 TEST_F(MarketTest, EnterBelongsToTheOfferDialogWithTheFocus) {
     EnterMarket();
     Dispatch(ItemNames({{120, "Flower"}}));
@@ -925,7 +932,12 @@ TEST_F(MarketTest, EnterBelongsToTheOfferDialogWithTheFocus) {
     gui().focus = Find<GUIControl>(M::kSellPriceBox);
     SetText(M::kSellPriceBox, "2");
     Redraw();
-    EXPECT_EQ(gui().enterButtonId, M::kSellCreateButton);
+    PressEnter();
+    EXPECT_TRUE(Opcodes().empty()) << "the buy offer covers the sell offer";
+    ASSERT_NE(Find<GUIDialog>(M::kSellDialogId), nullptr);
+    // Side by side, each takes its own Enter.
+    Find<GUIDialog>(M::kBuyDialogId)->MoveBy(0, 260);
+    Redraw();
     PressEnter();
     EXPECT_EQ(Opcodes(), std::vector<int>{0x2C});
     EXPECT_EQ(Find<GUIDialog>(M::kSellDialogId), nullptr);

@@ -310,7 +310,8 @@ TEST_F(NpcShopTest, TheMouseSellsADraggedThingAndUsesNothingThere) {
     Dispatch(merchant::Question("a torch", kTorch, 3, 1, 0));
     const GUIControl* question = Find<GUIControl>(NpcTradeDialog::kDialogId);
     ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(shop().ContainsPoint(question->x + 40, question->y + 150));
+    ASSERT_TRUE(Find<GUIControl>(NpcShopDialog::kDialogId)->Contains(question->x + 40, question->y + 150));
+    EXPECT_FALSE(shop().ContainsPoint(question->x + 40, question->y + 150)) << "the question covers the shop there";
     DragTo(torch, question->x + 40, question->y + 150);
     EXPECT_TRUE(Requests().empty());
     EXPECT_FALSE(game().thingActions->IsDragging());

@@ -572,6 +572,7 @@ TEST_F(GameTest, MovementKeysKeepTheirHeldFlags) {
 
 TEST_F(GameTest, TheWheelZoomsTheMinimapWithinItsRange) {
     Start();
+    game().Update();  // the side panels stack their windows, which lie at one place until then
     Minimap* minimap = game().minimap;
     const int x = minimap->dialog->x + 10;
     const int y = minimap->dialog->y + 30;

@@ -143,8 +143,29 @@ TEST_F(GUIControlTest, PressOnOverlappingDialogsReachesOnlyTheTopmostOne) {
     (void)lowerButton;
 
     journal.clear();
-    gui().OnMouseDown(155, 155);  // on the lower dialog, above the plain control
-    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"10"}));
+    gui().OnMouseDown(155, 155);  // on the plain control, added over the lower dialog
+    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"30"})) << "the window on top shields the dialog beneath";
+}
+
+// A top-level control that is not a dialog shields what lies beneath it as a
+// dialog does: a context menu over a dialog's list takes the press, and the
+// list beneath does not pick the row under the menu.
+TEST_F(GUIControlTest, APressOnAPlainWindowOverADialogReachesNothingBeneath) {
+    ProbeDialog* dialog = new ProbeDialog(&journal);
+    dialog->SetRect(0, 0, 200, 200);
+    dialog->id = 10;
+    gui().AddControl(dialog, true);
+    AddProbe(20, 20, 100, 100, 11, dialog);
+    AddProbe(50, 50, 100, 30, 20);  // opened later over the dialog's list
+    gui().OnMouseDown(60, 60);
+    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"20"}));
+    gui().OnMouseMove(60, 60);
+    journal.clear();
+    gui().OnMouseWheel(1);
+    EXPECT_EQ(Heard("wheel"), (std::vector<std::string>{"20"}));
+    journal.clear();
+    gui().OnMouseDown(30, 30);  // beside the upper control: the list's
+    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"10", "11"}));
 }
 
 TEST_F(GUIControlTest, ControlAtFindsTheOutermostVisibleControlLaterSiblingsFirst) {

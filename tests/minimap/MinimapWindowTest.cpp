@@ -56,6 +56,11 @@ protected:
         dialog->MoveBy(x - dialog->x, y - dialog->y);
         dialog->width = w;
         dialog->height = h;
+        // Above the side windows that lie there until the panels stack them,
+        // as a window the player drags comes to the top.
+        GUIManager* gui = client->app->gui;
+        gui->RemoveControl(dialog, false);
+        gui->AddControl(dialog);
         minimap->Update();
         // The view stays where the test puts it: the player does not move.
         Camera* camera = client->game->map->camera;

@@ -385,7 +385,8 @@ TEST_F(WorldMapTest, OnlyMarkersOfTheShownFloorAreHit) {
     Event(InputEvent::RightDown, ScreenX(1005) + 8, ScreenY(1003) - 9);
     EXPECT_EQ(MenuEntries(), (std::vector<std::string>{"Remove marker", "Walk here"}));
     EXPECT_EQ(worldMap().markerIndex, 1);
-    // Just outside the 18 x 18 box.
+    // Just outside the 18 x 18 box, the menu closed (it lies over the point).
+    gui().RemoveControl(gui().openMenu, true);
     Event(InputEvent::RightDown, ScreenX(1005) + 9, ScreenY(1003));
     EXPECT_EQ(MenuEntries(), (std::vector<std::string>{"Add marker...", "Walk here"}));
 }

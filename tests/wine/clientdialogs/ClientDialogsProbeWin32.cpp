@@ -139,6 +139,10 @@ std::string State(Client& client) {
     for (const auto& control : controls)
         if (const GUIControl* found = gui->FindControl(control.id))
             state += std::string(" ") + control.name + "=" + Rect(found);
+    // The frame limit as typed, so that the driver closes the options only
+    // once every key has arrived.
+    if (const GUITextbox* fps = dynamic_cast<GUITextbox*>(gui->FindControl(LoginIds::kOptionsFpsLimit)))
+        state += " fpstext=" + fps->GetText();
     if (const GUIControl* tab = TabNamed(gui, LoginIds::kOptionsDialog, "Graphics"))
         state += " graphics=" + Rect(tab);
     if (const GUIControl* link = PictureButton(gui, 6601))

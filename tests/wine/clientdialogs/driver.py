@@ -337,7 +337,9 @@ def open_outfit(s, report):
     stage("game: the outfit dialog dragged aside")
     dx, dy, _, _ = rect(st["outfit"])
     s.drag((dx + 60, dy + 8), (OUTFIT_AT[0] + 60, OUTFIT_AT[1] + 8))
-    st = s.wait_state(lambda st: "outfit" in st and rect(st["outfit"])[:2] != (dx, dy), "the outfit dialog moved")
+    # The drag's moves arrive one by one: wait for the last of them.
+    st = s.wait_state(lambda st: "outfit" in st and rect(st["outfit"])[:2] == OUTFIT_AT[:2],
+                      "the outfit dialog moved aside")
     for name in ("player", "minimap"):
         report.check(not overlap(rect(st["outfit"]), rect(st[name])),
                      f"the outfit dialog ({st['outfit']}) leaves the {name} ({st[name]}) in sight")
@@ -409,7 +411,7 @@ def engines(s, report, keep):
     s.wait_state(lambda st: st.get("focus") == "175", "the frame limit box focused")
     s.key("BackSpace", "BackSpace", "BackSpace", "BackSpace")
     s.type("30")
-    frames_after(s.program, 2)
+    s.wait_state(lambda st: st.get("fpstext") == "30", "the frame limit box to read 30")
     s.click("oclose")
     s.wait_closed(OPTIONS, "the options dialog to close")
 

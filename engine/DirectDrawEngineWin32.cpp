@@ -67,10 +67,13 @@ uint32_t DirectDrawEngine::ToSurfaceColor(uint8_t red, uint8_t green, uint8_t bl
 }
 
 void DirectDrawEngine::ReportError(const std::string& where, HRESULT hr) {
+    if (!failures_.Ask(where, frame_))
+        return;
     const int answer = platform::ShowMessageBox(DirectDrawErrorText(where, uint32_t(hr)), "DirectDraw Error",
                                                 platform::kMbYesNo | platform::kMbIconExclamation, Window());
     if (answer == platform::kIdNo)
         platform::EndProcess(1);
+    failures_.Continued(where);
 }
 
 // Surfaces go before the DirectDraw object that made them: a surface released
@@ -243,6 +246,7 @@ void DirectDrawEngine::EndSceneInternal() {
     // fail, and only after a wait for the screen.
     if (primaryFlips_)
         primary_->Flip(backBuffer_, DDFLIP_WAIT);
+    ++frame_;
 }
 
 // Always the back buffer, also while drawing into the buffer.

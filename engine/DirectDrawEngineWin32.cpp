@@ -16,6 +16,21 @@ namespace {
 // waits for all of them.
 const DWORD kQueued = DDBLT_ASYNC | DDBLT_WAIT;
 
+// Frames are composed in system memory, and so are the sprites: every blit of
+// a frame is then a plain memory copy, and only the frame's one blit to the
+// screen crosses to the display. Under Wine a blit between video-memory
+// surfaces that are no render targets goes either way, through OpenGL (a
+// colour fill, a stretch, a blit onto a surface the last fill left there) or
+// through the processor (a keyed blit between surfaces whose pixels are in
+// memory), and every change of way copies the whole target between memory
+// and OpenGL: the game screen's few thousand small blits, fills and keyed
+// text in turn, took most of a core and ran at 15 frames a second. On a
+// Windows display driver it is the same division of work as a software
+// renderer's: memory blits and one upload per frame.
+const DWORD kComposeMemory = DDSCAPS_SYSTEMMEMORY;
+// Where a sprite goes when system memory cannot take it.
+const DWORD kSpareMemory = DDSCAPS_VIDEOMEMORY;
+
 // The "Earth" skin shades with a tile instead of translucent black.
 const int kEarthSkin = 1373;
 const int kShadeTile = 1862;
@@ -67,10 +82,13 @@ uint32_t DirectDrawEngine::ToSurfaceColor(uint8_t red, uint8_t green, uint8_t bl
 }
 
 void DirectDrawEngine::ReportError(const std::string& where, HRESULT hr) {
+    if (!failures_.Ask(where, frame_))
+        return;
     const int answer = platform::ShowMessageBox(DirectDrawErrorText(where, uint32_t(hr)), "DirectDraw Error",
                                                 platform::kMbYesNo | platform::kMbIconExclamation, Window());
     if (answer == platform::kIdNo)
         platform::EndProcess(1);
+    failures_.Continued(where);
 }
 
 // Surfaces go before the DirectDraw object that made them: a surface released
@@ -153,7 +171,7 @@ bool DirectDrawEngine::InitInternal() {
         return fail("Init(CreateClipper2)", hr);
     }
 
-    IDirectDrawSurface* buffer = CreateOffscreenSurface(kBufferSize, kBufferSize, DDSCAPS_VIDEOMEMORY, false, hr);
+    IDirectDrawSurface* buffer = CreateOffscreenSurface(kBufferSize, kBufferSize, kComposeMemory, false, hr);
     if (!buffer)
         return fail("Init(BufferSurface)", hr);
     bufferSprite_ = new Sprite(kBufferSize, kBufferSize);
@@ -188,7 +206,7 @@ bool DirectDrawEngine::SetSettings() {
     const int height = host->ClientHeight();
     ReleaseAndClear(backBuffer_);
     HRESULT hr;
-    backBuffer_ = CreateOffscreenSurface(width + 40, height + 40, DDSCAPS_VIDEOMEMORY, false, hr);
+    backBuffer_ = CreateOffscreenSurface(width + 40, height + 40, kComposeMemory, false, hr);
     if (!backBuffer_) {
         ReportError("SetSettings()", hr);
         ReleaseObjects();
@@ -243,6 +261,7 @@ void DirectDrawEngine::EndSceneInternal() {
     // fail, and only after a wait for the screen.
     if (primaryFlips_)
         primary_->Flip(backBuffer_, DDFLIP_WAIT);
+    ++frame_;
 }
 
 // Always the back buffer, also while drawing into the buffer.
@@ -331,10 +350,9 @@ void DirectDrawEngine::GenerateSprite(Sprite* sprite, SpriteRecord* record, bool
         return;
     ReleaseOldImage(sprite);
     HRESULT hr;
-    IDirectDrawSurface* surface =
-        CreateOffscreenSurface(record->width, record->height, DDSCAPS_VIDEOMEMORY, true, hr);
+    IDirectDrawSurface* surface = CreateOffscreenSurface(record->width, record->height, kComposeMemory, true, hr);
     if (!surface)
-        surface = CreateOffscreenSurface(record->width, record->height, DDSCAPS_SYSTEMMEMORY, true, hr);
+        surface = CreateOffscreenSurface(record->width, record->height, kSpareMemory, true, hr);
     if (!surface) {
         ReportError("GenerateSprite() attempt #2", hr);
         return;

@@ -27,7 +27,8 @@ public:
     void GenerateSprite(Sprite* sprite, SpriteRecord* record, bool nearest) override;
 
     // Shows the error box for a failed step; returns when the user answers
-    // Yes, ends the program when the user answers No.
+    // Yes, ends the program when the user answers No. A step continued past
+    // that fails again in the next frame returns at once (RepeatedFailures).
     void ReportError(const std::string& where, HRESULT hr);
     // Releases the back buffer, the primary surface, the clippers and the
     // DirectDraw object, each when set.
@@ -81,4 +82,7 @@ private:
     float viewRight_ = 0;
     float viewBottom_ = 0;
     PixelMasks masks_;
+    // Frames shown so far, and the failures the player was asked about.
+    uint64_t frame_ = 0;
+    RepeatedFailures failures_;
 };

@@ -101,3 +101,15 @@ void WriteSpritePixels(const SpriteRecord& record, const PixelMasks& masks, int 
         }
     }
 }
+
+bool RepeatedFailures::Ask(const std::string& step, uint64_t frame) {
+    auto found = failures_.find(step);
+    const bool again = found != failures_.end() && found->second.continued && frame <= found->second.frame + 1;
+    Failure& failure = failures_[step];
+    failure.frame = frame;
+    if (!again)
+        failure.continued = false;
+    return !again;
+}
+
+void RepeatedFailures::Continued(const std::string& step) { failures_[step].continued = true; }

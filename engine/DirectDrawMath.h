@@ -6,6 +6,7 @@
 // colour-keyed surface. Portable, so it is tested natively.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/BackEndMath.h"
@@ -66,6 +67,28 @@ OneRectRegion MakeRegion(const IntRect& rect);
 const char* DirectDrawErrorNumber(uint32_t hr);
 // The text of the error box: the step, the error's number, and the question.
 std::string DirectDrawErrorText(const std::string& step, uint32_t hr);
+
+// Which failures get the error box. A step that the player chose to continue
+// past and that fails again in the next frame (a blit to a screen that cannot
+// take it fails in every frame) would otherwise bring the box back at once,
+// frame after frame, and no frame would ever be shown: such a step stays
+// quiet while it keeps failing. Once it has gone a whole frame without a
+// failure, its next failure is asked about again.
+class RepeatedFailures {
+public:
+    // Whether a failure of the step in this frame gets the box; either way
+    // the failure is noted.
+    bool Ask(const std::string& step, uint64_t frame);
+    // The player answered the box of this step's failure with "continue".
+    void Continued(const std::string& step);
+
+private:
+    struct Failure {
+        uint64_t frame = 0;
+        bool continued = false;
+    };
+    std::map<std::string, Failure> failures_;
+};
 
 // Writes a sprite's decoded pixels (bottom row first) into a locked surface of
 // the given format, top row first: transparent pixels get the colour key, any

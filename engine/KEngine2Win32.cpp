@@ -4,6 +4,7 @@
 
 #include "engine/Cursor.h"
 #include "engine/Sprite.h"
+#include "engine/WindowFit.h"
 #include "engine/WindowMessages.h"
 #include "platform/Platform.h"
 #include "platform/Win32.h"
@@ -57,11 +58,25 @@ bool KEngine2::CreateMainWindow(bool maximised) {
         return false;
     }
 
+    // The saved size may be from a larger screen: the window must fit this
+    // one's work area, frame and all.
+    RECT frame = {0, 0, 0, 0};
+    ::AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_WINDOWEDGE);
+    RECT area = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    const WindowFit fit =
+        FitWindowToWorkArea(clientWidth, clientHeight, IntRect{frame.left, frame.top, frame.right, frame.bottom},
+                            IntRect{area.left, area.top, area.right, area.bottom}, wm::kMinTrackWidth,
+                            wm::kMinTrackHeight);
+    clientWidth = fit.clientWidth;
+    clientHeight = fit.clientHeight;
     HWND handle = Handle(MakeWindow());
     if (!handle) {
         platform::ShowMessageBox("Window creation failed.", "Error", platform::kMbIconExclamation);
         return false;
     }
+    if (fit.placed)
+        ::SetWindowPos(handle, nullptr, fit.left, fit.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     window = handle;
     shownTitle = title;
     ::ShowWindow(handle, maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);

@@ -71,8 +71,9 @@ RECT CoverRect(int clientWidth, int clientHeight) {
 }
 
 int RunFloor(FloorDrawer& drawer, const char* name, int argc, char** argv) {
-    const int width = argc > 2 ? std::atoi(argv[1]) : 1000;
-    const int height = argc > 2 ? std::atoi(argv[2]) : 700;
+    const bool sized = argc > 2 && std::atoi(argv[1]) > 0 && std::atoi(argv[2]) > 0;
+    const int width = sized ? std::atoi(argv[1]) : 1000;
+    const int height = sized ? std::atoi(argv[2]) : 700;
     const int period = int(std::ceil(1000.0 / 60));
 
     HINSTANCE module = ::GetModuleHandleA(nullptr);

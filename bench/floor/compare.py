@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
 """The client's idle login screen against the floor programs, side by side.
+With --scene game, the client's idle game screen (bench/mainloop/scenes.py's
+game scene, through bench_scenes.exe and the fake server) against the
+DirectDraw floor's game mix.
 
 For each back end, runs velmora.exe and the floor program of that back end
 one after the other, round after round (interleaved, so that the load of a
@@ -21,6 +24,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "mainloop"))
+sys.path.insert(0, os.path.join(here, "..", "..", "tests", "fakeserver"))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "wine"))
 import mainloop  # noqa: E402
 import winedriver  # noqa: E402
@@ -94,11 +98,23 @@ def run_client(args, engine, program=None):
                 f.write(saved)
 
 
-def run_floor(args, engine):
+def run_client_game(args, engine, program=None):
+    """The game scene of bench/mainloop/scenes.py, in this script's units."""
+    import scenes  # noqa: E402  (brings the fake server's modules)
+
+    scene_args = argparse.Namespace(source=args.source, program=program or args.scenes_program, gfx=args.gfx,
+                                    workdir=os.path.join(args.workdir, "scenes"), seconds=args.seconds,
+                                    settle=int(args.settle), width=args.width, height=args.height, shots="")
+    r = scenes.run(scene_args, engine, "game")
+    return {"process": r["core"], "fps": r["fps"], "ms/frame": r["cpu"], "main thread": r["main"] * r["fps"] / 10}
+
+
+def run_floor(args, engine, video=False):
     workdir = os.path.join(args.workdir, "floor")
     os.makedirs(workdir, exist_ok=True)
     program = os.path.join(args.floors, ENGINES[engine][1])
-    return measure(args, program, "^Velmora floor", workdir, (str(args.width), str(args.height)))
+    extra = (("game",) if args.scene == "game" else ()) + (("video",) if video else ())
+    return measure(args, program, "^Velmora floor", workdir, (str(args.width), str(args.height)) + extra)
 
 
 def spread(values):
@@ -118,15 +134,26 @@ def main():
     parser.add_argument("--settle", type=float, default=3.0)
     parser.add_argument("--width", type=int, default=1000)
     parser.add_argument("--height", type=int, default=700)
+    parser.add_argument("--scene", choices=["login", "game"], default="login",
+                        help="game: the client's game scene against the floor's game mix (DirectDraw only)")
+    parser.add_argument("--video-floor", dest="video_floor", action="store_true",
+                        help="DirectDraw: also run the floor with its surfaces in video memory, the client's "
+                             "earlier set-up")
+    parser.add_argument("--scenes-program", dest="scenes_program", default="",
+                        help="bench_scenes.exe, which the game scene runs")
     parser.add_argument("--baseline", default="",
-                        help="another velmora.exe (an earlier build) to run in the same rounds, as 'before'")
+                        help="another velmora.exe (bench_scenes.exe with --scene game), an earlier build, "
+                             "to run in the same rounds as 'before'")
     parser.add_argument("--csmt", choices=["keep", "on", "off", "both"], default="keep",
                         help="Wine's command-stream threading for the runs (the prefix's setting by default)")
     args = parser.parse_args()
-    for name in ("workdir", "program", "floors", "gfx", "baseline"):
+    for name in ("workdir", "program", "floors", "gfx", "baseline", "scenes_program"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     engines = args.engines.split(",")
+    if args.scene == "game" and (engines != ["directdraw"] or not args.scenes_program):
+        raise SystemExit("--scene game has a floor for DirectDraw only: --engines directdraw, with --scenes-program")
+    client_run = run_client_game if args.scene == "game" else run_client
     settings = {"keep": [None], "on": [1], "off": [0], "both": [1, 0]}[args.csmt]
 
     results = {}  # (engine, csmt, "client" | "floor") -> list of runs
@@ -136,9 +163,11 @@ def main():
                 if csmt is not None:
                     set_csmt(args.source, csmt)
                 # Alternate which goes first, so neither always follows the other.
-                order = [("client", run_client), ("floor", run_floor)]
+                order = [("client", client_run), ("floor", run_floor)]
                 if args.baseline:
-                    order.insert(0, ("before", lambda a, e: run_client(a, e, a.baseline)))
+                    order.insert(0, ("before", lambda a, e: client_run(a, e, a.baseline)))
+                if args.video_floor and engine == "directdraw":
+                    order.append(("video", lambda a, e: run_floor(a, e, video=True)))
                 if round_ % 2:
                     order.reverse()
                 for kind, run in order:
@@ -151,8 +180,9 @@ def main():
                           flush=True)
 
     print()
-    print(f"idle login screen {args.width} x {args.height}, fpslimit 60, {args.rounds} rounds of {args.seconds} s; "
-          "CPU in % of one core, median (min-max)")
+    print(f"idle {args.scene} screen {args.width} x {args.height}, fpslimit 60, {args.rounds} rounds of "
+          f"{args.seconds} s; CPU in % of one core, median (min-max); load average now "
+          f"{' '.join(f'{v:.1f}' for v in os.getloadavg())} on {os.cpu_count()} cores")
     print(f"{'back end':<20} {'csmt':>4} {'client':>16} {'floor':>16} {'ratio':>6} "
           f"{'main: client':>19} {'floor':>16} {'ratio':>6} {'fps c/f':>8} {'ms/frame c/f':>13} {'ratio':>6}")
     clients = ["before", "client"] if args.baseline else ["client"]
@@ -174,6 +204,14 @@ def main():
             print(f"{label:<20} {'-' if csmt is None else csmt:>4} {spread(c):>16} {spread(f):>16} "
                   f"{ratio:5.2f}x {spread(cm):>19} {spread(fm):>16} {main_ratio:5.2f}x {fps:>8} {per_frame:>13} "
                   f"{cms / max(fms, 0.01):5.2f}x")
+    for engine in engines:
+        for csmt in settings:
+            video = results.get((engine, csmt, "video"))
+            if video:
+                print(f"{ENGINES[engine][0] + ' floor, video memory':<33} {spread([r['process'] for r in video]):>16} "
+                      f"% of a core, main {spread([r.get('main thread', 0.0) for r in video])}, "
+                      f"{statistics.median([r['fps'] for r in video]):.0f} fps, "
+                      f"{statistics.median([r['ms/frame'] for r in video]):.1f} ms a frame")
     print()
     print("by thread, median % of one core (client / floor):")
     for engine in engines:

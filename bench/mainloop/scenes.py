@@ -114,8 +114,9 @@ def enter_scene(program, server, side, window):
     return f"{len(st['sides'])} side windows, Talents, {st['controls']} controls"
 
 
-def run(args, engine, scene):
-    """One run of a scene; its figures."""
+def run(args, engine, scene, program_path=None, label=""):
+    """One run of a scene with the program (args.program unless given); its
+    figures."""
     side = sidewindows.SideWindows()
     server = fs.FakeServer(gfx_stamp=fs.read_gfx_stamp(args.gfx), behaviours=[world.World(), side],
                            log=lambda text: None)
@@ -125,7 +126,7 @@ def run(args, engine, scene):
     with server, page:
         work = winedriver.prepare_client(args.workdir, args.gfx, server.login_port, options)
         os.environ["VELMORA_STATUS_SERVER"] = f"127.0.0.1:{page.port}"
-        program = ScenesProgram(args.source, args.program, [scene], cwd=work)
+        program = ScenesProgram(args.source, program_path or args.program, [scene], cwd=work)
         with winedriver.running(program):
             window = winedriver.find_window("^Velmora Online", 90, program.process)
             what = enter_scene(program, server, side, window) if scene == "game" else "login screen"
@@ -144,7 +145,7 @@ def run(args, engine, scene):
             if args.shots:
                 os.makedirs(args.shots, exist_ok=True)
                 subprocess.run(["import", "-silent", "-window", window,
-                                os.path.join(args.shots, f"{scene}-{engine}.png")], timeout=60, check=False)
+                                os.path.join(args.shots, f"{scene}-{engine}{label}.png")], timeout=60, check=False)
             winedriver.request_close(window)
             code = program.wait_exit(30)
             if code != 0:
@@ -178,8 +179,10 @@ def main():
     parser.add_argument("--width", type=int, default=1000)
     parser.add_argument("--height", type=int, default=700)
     parser.add_argument("--shots", default="", help="a folder for a picture of each scene at the end of its runs")
+    parser.add_argument("--baseline", default="",
+                        help="another bench_scenes.exe (an earlier build) to run in the same rounds, as 'before'")
     args = parser.parse_args()
-    for name in ("source", "program", "gfx", "workdir", "shots"):
+    for name in ("source", "program", "gfx", "workdir", "shots", "baseline"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     if args.rounds < 1 or args.seconds < 1 or args.settle < 0:
@@ -195,15 +198,18 @@ def main():
 
     load_before = os.getloadavg()
     results = {}
-    order = [(e, s) for e in engines for s in scenes]
+    # Each run of the build beside a run of the baseline, when there is one,
+    # which goes first alternating, so that the load falls on both alike.
+    builds = [("", args.program)] + ([("before", args.baseline)] if args.baseline else [])
+    order = [(e, s, b) for e in engines for s in scenes for b in builds]
     for round_ in range(args.rounds):
-        for engine, scene in (order if round_ % 2 == 0 else order[::-1]):
+        for engine, scene, (which, program) in (order if round_ % 2 == 0 else order[::-1]):
             try:
-                r = run(args, engine, scene)
+                r = run(args, engine, scene, program, f"-{which}" if which else "")
             except Failure as failure:
-                raise SystemExit(f"{ENGINES[engine]}, {scene}: {failure}")
-            results.setdefault((engine, scene), []).append(r)
-            print(f"round {round_ + 1} {ENGINES[engine]:<11} {scene:<5} {r['fps']:5.1f} fps, "
+                raise SystemExit(f"{ENGINES[engine]}, {scene}{' ' + which if which else ''}: {failure}")
+            results.setdefault((engine, scene, which), []).append(r)
+            print(f"round {round_ + 1} {ENGINES[engine]:<11} {scene:<5} {which:<6} {r['fps']:5.1f} fps, "
                   f"{r['cpu']:6.2f} ms CPU a frame (main thread {r['main']:.2f}), {r['core']:5.1f} % of a core, "
                   f"load {r['load']:.1f}  [{r['what']}]", flush=True)
     load_after = os.getloadavg()
@@ -213,23 +219,26 @@ def main():
           f"of {args.seconds} s")
     print(f"load average (1, 5, 15 min) before {' '.join(f'{v:.1f}' for v in load_before)}, "
           f"after {' '.join(f'{v:.1f}' for v in load_after)}, on {os.cpu_count()} cores")
-    header = f"{'back end':<11}  {'scene':<30} {'fps':>17}  {'CPU ms/frame':>20}  {'main thread ms/frame':>20}"
+    header = f"{'back end':<11}  {'scene':<30} {'build':<6} {'fps':>17}  {'CPU ms/frame':>20}  {'main thread ms/frame':>20}"
     print(header)
     print("-" * len(header))
     for engine in engines:
         for scene in scenes:
-            runs = results[(engine, scene)]
-            print(f"{ENGINES[engine]:<11}  {SCENES[scene]:<30} {spread([r['fps'] for r in runs], 1):>17}  "
-                  f"{spread([r['cpu'] for r in runs], 2):>20}  {spread([r['main'] for r in runs], 2):>20}")
+            for which, _ in builds:
+                runs = results[(engine, scene, which)]
+                print(f"{ENGINES[engine]:<11}  {SCENES[scene]:<30} {which or 'this':<6} "
+                      f"{spread([r['fps'] for r in runs], 1):>17}  {spread([r['cpu'] for r in runs], 2):>20}  "
+                      f"{spread([r['main'] for r in runs], 2):>20}")
     if "login" in scenes and "game" in scenes:
         print()
         print("game / login, CPU ms per frame (median):")
         for engine in engines:
-            login = statistics.median(r["cpu"] for r in results[(engine, "login")])
-            game = statistics.median(r["cpu"] for r in results[(engine, "game")])
-            main_login = statistics.median(r["main"] for r in results[(engine, "login")])
-            main_game = statistics.median(r["main"] for r in results[(engine, "game")])
-            print(f"  {ENGINES[engine]:<11} process {game / login:5.2f}x, main thread {main_game / main_login:5.2f}x")
+            for which, _ in builds:
+                def median(scene, key):
+                    return statistics.median(r[key] for r in results[(engine, scene, which)])
+                print(f"  {ENGINES[engine]:<11} {which or 'this':<6} process "
+                      f"{median('game', 'cpu') / median('login', 'cpu'):5.2f}x, "
+                      f"main thread {median('game', 'main') / median('login', 'main'):5.2f}x")
 
 
 if __name__ == "__main__":

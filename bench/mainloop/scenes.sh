@@ -4,7 +4,8 @@
 # private Xvfb display against the Wine tests' fake server, and prints frames
 # per second and CPU per frame (see bench/README.md). Build first: scripts/build all.
 # Usage: bench/mainloop/scenes.sh [--rounds 3] [--seconds 10] [--engines direct3d,directdraw,opengl]
-#                                 [--scenes login,game]
+#                                 [--scenes login,game] [--shots folder]
+#                                 [--baseline path/to/an/older/bench_scenes.exe]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)

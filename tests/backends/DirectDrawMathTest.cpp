@@ -155,3 +155,38 @@ TEST(DirectDrawMath, SpritePixelsFitSixteenBitSurfaces) {
 }
 
 }  // namespace
+
+TEST(DirectDrawMath, AStepContinuedPastStaysQuietWhileItKeepsFailing) {
+    struct Failure {
+        const char* step;
+        uint64_t frame;
+        bool asked;  // the box comes; every box is answered "continue"
+    };
+    const struct {
+        const char* name;
+        std::vector<Failure> failures;
+    } cases[] = {
+        {"a blit to the screen that fails in every frame asks once",
+         {{"EndSceneInternal()", 1, true}, {"EndSceneInternal()", 2, false}, {"EndSceneInternal()", 3, false},
+          {"EndSceneInternal()", 4, false}}},
+        {"many failures of one step in a frame ask once",
+         {{"RenderSpriteInternal()", 7, true}, {"RenderSpriteInternal()", 7, false},
+          {"RenderSpriteInternal()", 8, false}}},
+        {"a step that went a frame without failing asks again",
+         {{"EndSceneInternal()", 1, true}, {"EndSceneInternal()", 2, false}, {"EndSceneInternal()", 4, true},
+          {"EndSceneInternal()", 5, false}}},
+        {"another step's failure still asks",
+         {{"EndSceneInternal()", 1, true}, {"RenderBufferInternal()", 1, true}, {"EndSceneInternal()", 2, false},
+          {"RenderBufferInternal()", 2, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepeatedFailures failures;
+        for (const Failure& failure : c.failures) {
+            const bool asked = failures.Ask(failure.step, failure.frame);
+            EXPECT_EQ(asked, failure.asked) << failure.step << " in frame " << failure.frame;
+            if (asked)
+                failures.Continued(failure.step);
+        }
+    }
+}

@@ -191,19 +191,31 @@ int RunStretchFailure(Harness& h) {
     return 3;
 }
 
-// Yes in the DirectDraw error box goes on; No ends the program with code 1.
+// Yes in the DirectDraw error box goes on, and the same step failing again
+// right after (later in that frame, in the next frame) asks nothing more, so
+// a step that keeps failing does not hold the player in the box; once it has
+// gone a frame without failing, its next failure asks again, and No ends the
+// program with code 1.
 int RunDirectDrawNo(Harness& h) {
     if (!h.Open(800, 600, "Velmora back-end faults") || !h.app->CreateGraphicsEngine(kEngineDirectDraw))
         return 2;
     h.boxes.answers = {platform::kIdYes, platform::kIdNo};
     Graphics& g = *h.app->graphics;
-    if (g.BeginScene()) {
+    // A source larger than the 712 x 712 buffer cannot be blitted.
+    auto frame = [&g](int failures) {
+        if (!g.BeginScene())
+            return;
         g.ClearScene(kClear);
-        // A source larger than the 712 x 712 buffer cannot be blitted.
-        g.RenderBuffer(0, 0, 100, 100, 2000, 2000);
-        h.Check(h.boxes.shown.size() == 1, "the failed blit showed the error box and Yes went on");
-        g.RenderBuffer(0, 0, 100, 100, 2000, 2000);
-    }
+        for (int i = 0; i < failures; ++i)
+            g.RenderBuffer(0, 0, 100, 100, 2000, 2000);
+        g.EndScene();
+    };
+    frame(2);
+    h.Check(h.boxes.shown.size() == 1, "the failed blit showed the error box once and Yes went on");
+    frame(1);
+    h.Check(h.boxes.shown.size() == 1, "the same blit failing again in the next frame asked nothing");
+    frame(0);
+    frame(1);
     h.Check(false, "No ended the program");
     return 3;
 }

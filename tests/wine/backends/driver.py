@@ -8,8 +8,9 @@ scene:  draws the shared scene with Direct3D 9 (2), OpenGL (1) and DirectDraw
         pixels they must share.
 switch: one process switching 2 -> 1 -> 3 -> 2.
 faults: the Direct3D fault checks, the two ends of the program with exit
-        code 1 (a failed stretch, No in the DirectDraw error box) and the
-        OpenGL start failures.
+        code 1 (a failed stretch, No in the DirectDraw error box, which a
+        failure repeated right after Yes does not bring back) and the OpenGL
+        start failures.
 """
 import os
 import shutil
@@ -278,10 +279,13 @@ def faults(args, report):
     check_process(run, report, code=1)
     boxes = [b for b in run.boxes if b.startswith("DirectDraw Error|RenderBufferInternal() ")
              and b.endswith("|Try continuing anyway?")]
+    quiet = any(ok and "asked nothing" in text for ok, text in run.checks)
     if len(boxes) != 2:
         report.fail(f"DirectDraw No: expected two error boxes, got {run.boxes}")
+    elif not quiet:
+        report.fail("DirectDraw No: a blit failing again right after Yes asked again")
     elif run.code == 1:
-        report.ok("DirectDraw: Yes goes on, No ends with exit code 1")
+        report.ok("DirectDraw: Yes goes on, a failure repeated right after asks nothing, No ends with exit code 1")
 
     run = Run(args.program, args.source, ["gl-init-failure"], "OpenGL start failure")
     check_process(run, report)

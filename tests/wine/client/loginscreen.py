@@ -6,8 +6,10 @@ velmora.exe with a generated graphics file and the default back end
 panel's frames in a screenshot of the window), typing into the account box
 shows stars, and Enter opens the "Connecting" box. The stand-in program (no
 drawing) reports what the login stored, so the typed account and password
-are checked exactly. The client started straight into the game screen writes
-a screenshot of its client area on Ctrl+S.
+are checked exactly. With DirectDraw and a window size saved on a larger
+screen, the window fits the screen and the login screen is drawn. The client
+started straight into the game screen writes a screenshot of its client area
+on Ctrl+S.
 """
 import glob
 import os
@@ -19,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import winedriver  # noqa: E402
-from winedriver import Failure, Shot, changed, find_window, options_folder  # noqa: E402
+from winedriver import Failure, Shot, changed, find_window, options_folder, windows_named  # noqa: E402
 
 WIDTH, HEIGHT = 1000, 700
 CX, CY = WIDTH // 2, HEIGHT // 2
@@ -155,6 +157,41 @@ def login_screen_is_drawn_and_takes_keys(args):
         program.stop()
 
 
+def directdraw_window_saved_larger_than_the_screen_is_drawn(args):
+    """DirectDraw blits each frame to the window's place on the screen. A size
+    saved on a larger screen than this 1280 x 1024 one is fitted to the work
+    area at start-up, so the blit has a place on the screen and the login
+    screen is drawn, with no error box."""
+    write_options(["engine=directdraw", "windowwidth=1600", "windowheight=1200", "windowmaximized=false"])
+    program = winedriver.Program(args.source, args.program, cwd=workdir(args, "directdraw-large"))
+    try:
+        window = find_window(r"^Velmora Online", 90, program.process)
+
+        def drawn(shot):
+            cx, cy = shot.width // 2, shot.height // 2
+            return all(near(shot.at(cx + dx, cy + dy), wanted) for (dx, dy), wanted in (
+                ((-100, -120), LIGHT), ((-100, 76), DARK), ((194, -50), DARK), ((-100, 17), DARK)))
+
+        def drawn_or_box():
+            if windows_named("^DirectDraw Error$"):
+                raise Failure("a DirectDraw error box came up")
+            shot = Shot(window)
+            return shot if drawn(shot) else None
+
+        shot = winedriver.wait_until(drawn_or_box, 30, "the login screen drawn through DirectDraw", interval=0.2)
+        screen_width, screen_height = 1280, 1024
+        left, top = winedriver.window_origin(window)
+        if left < 0 or top < 0 or left + shot.width > screen_width or top + shot.height > screen_height:
+            raise Failure(f"the client area {shot.width} x {shot.height} at ({left}, {top}) "
+                          f"reaches past the {screen_width} x {screen_height} screen")
+        winedriver.request_close(window)
+        code = program.wait_exit(30)
+        if code != 0:
+            raise Failure(f"closing the window ended the program with {code}")
+    finally:
+        program.stop()
+
+
 def typed_login_reaches_the_program(args):
     write_options(["windowwidth=1000", "windowheight=700", "windowmaximized=false"])
     program = winedriver.Program(args.source, args.stand_in, cwd=workdir(args, "stand-in"))
@@ -234,6 +271,7 @@ def main():
     for name in ("program", "stand_in", "game_screen", "source", "gfx", "scratch"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     login_screen_is_drawn_and_takes_keys(args)
+    directdraw_window_saved_larger_than_the_screen_is_drawn(args)
     typed_login_reaches_the_program(args)
     ctrl_s_in_the_game_writes_the_client_area(args)
     shutil.rmtree(options_folder(), ignore_errors=True)

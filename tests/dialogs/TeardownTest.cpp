@@ -306,6 +306,19 @@ const std::vector<OpenedInGame>& Rows() {
              InMessage message(frame.data(), int(frame.size()));
              game.protocol->Dispatch(message);
          }},
+        // A save too long for one request leaves the window and a box.
+        {"HouseSaveThatDoesNotFit", GUIManager::kMessageBoxId,
+         [](GameInterface& game) {
+             Wire house;
+             house.U8(0x28).Str("Harbour Lane 4").U16(130).U16(125).U8(7).U8(2).U8(7).U8(17);
+             for (int i = 0; i < 17; ++i)
+                 house.Str(std::string(1000, 'x')).U8(0);
+             house.U8(0).U8(0);
+             const Bytes frame = Frame(house.bytes);
+             InMessage message(frame.data(), int(frame.size()));
+             game.protocol->Dispatch(message);
+             game.house->SaveAndClose();
+         }},
         {"HouseBidding", HouseBiddingDialog::kDialogId,
          [](GameInterface& game) {
              const Bytes frame = Frame(

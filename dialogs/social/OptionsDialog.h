@@ -17,6 +17,9 @@ class KEngine2;
 // limit). The back-end buttons only mark their choice and leave the switch to
 // the main loop's safe point: the old back end must not go from inside the
 // button's own click, nor a fallback question open inside it.
+//
+// The dialog stays open when the game screen goes (and comes): its controls
+// ask the client for the game screen each time they act on it.
 class OptionsDialog {
 public:
     static constexpr int32_t kDialogId = LoginIds::kOptionsDialog;

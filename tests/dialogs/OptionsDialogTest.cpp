@@ -1,10 +1,16 @@
 // The options dialog in the game and on the login screen: its two pages, what
 // each control writes and changes at once, the frame limit read from its box,
-// the skin of the whole GUI, and the back-end switch, which waits for the
-// main loop's safe point.
+// the skin of the whole GUI, the back-end switch, which waits for the main
+// loop's safe point and never leaves the client without a back end, and the
+// dialog staying open over the login screen when the game screen goes.
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "client/ConfigFile.h"
+#include "client/LoginBoxes.h"
 #include "client/Settings.h"
 #include "dialogs/social/OptionsDialog.h"
 #include "engine/GraphicsEngine.h"
@@ -285,5 +291,98 @@ TEST_F(OptionsDialogTest, OnTheLoginScreenTheGameScreensOptionsAreOnlyStored) {
     EXPECT_EQ(client->app->engineType, kEngineOpenGL);
     EXPECT_EQ(client->settings->options->GetString("options", "engine"), "opengl");
 }
+
+enum class Road { Logout, LostConnection };
+
+class OptionsAcrossLogoutTest : public OptionsDialogTest, public ::testing::WithParamInterface<Road> {};
+
+// The dialog opened in the game stays open when the game screen goes, on
+// either road, over the login screen that comes back, on the page it showed.
+// Each control acts there as it does on the login screen, none reaches the
+// freed game screen (the sanitizers watch), and a click on the dialog never
+// reaches the login screen's controls beneath it.
+TEST_P(OptionsAcrossLogoutTest, TheDialogStaysAndEveryControlWorksOnTheLoginScreen) {
+    Enter();
+    ASSERT_TRUE(options().Open());
+    ClickTab("Graphics");
+    DrawFrame();
+    if (GetParam() == Road::Logout)
+        client->ReturnToMenu();
+    else
+        client->RunPass();  // no game connection: back to the login screen, which connects again
+    ASSERT_EQ(client->game, nullptr);
+    ASSERT_NE(client->menu, nullptr);
+    gui().Update();
+    client->RunPass();
+    LoginBoxes::Close();  // the login road's own box
+    gui().Update();
+    ASSERT_NE(Dialog(), nullptr) << "closed with the game screen";
+    EXPECT_EQ(options().tab, 1);
+    EXPECT_TRUE(Shown(kOptionsOpenGL));
+    // It lies over the login screen as it lay over the game: the controls
+    // made after it are drawn before it.
+    const std::vector<GUIControl*>& stack = gui().root->children;
+    const auto place = [&stack](int32_t id) {
+        return std::find_if(stack.begin(), stack.end(), [id](const GUIControl* c) { return c->id == id; }) -
+               stack.begin();
+    };
+    for (int32_t id : {kOptionsButton, kAboutButton, kWebsiteButton, kLoginButton, kAccountLabel, kAccountBox,
+                       kPasswordLabel, kPasswordBox})
+        EXPECT_LT(place(id), place(kOptionsDialog)) << id;
+
+    const struct {
+        int32_t id;
+        const char* key;
+        bool inverted;
+    } switches[] = {
+        {kOptionsStretching, "dontresize", true},  {kOptionsTimerMovement, "timermovement", false},
+        {kOptionsFloorFading, "floorfading", false}, {kOptionsSidestep, "smoothsidestep", false},
+        {kOptionsHealthWarning, "healthwarning", false}, {kOptionsForceRight, "forcewindowsright", false},
+        {kOptionsAutoOpenTab, "autoopentab", false}, {kOptionsClassicClick, "disablemenu", false},
+        {kOptionsExperience, "experiencecalculator", false},
+    };
+    for (const auto& s : switches) {
+        if (s.id == kOptionsForceRight)
+            ClickTab("Interface");
+        const bool before = Find<GUICheckbox>(s.id)->checked;
+        ClickOn(s.id);
+        EXPECT_NE(Find<GUICheckbox>(s.id)->checked, before) << s.key;
+        EXPECT_EQ(settings().options->GetBool("options", s.key), !before != s.inverted) << s.key;
+    }
+    ClickOn(kOptionsDualInterface);
+    EXPECT_EQ(settings().options->GetInt("windows", "leftbarwidth"), 0);
+    StepForward(kOptionsStatBars);
+    EXPECT_EQ(settings().GetStatBarPosition(), 1);
+    StepForward(kOptionsLootMessages);
+    EXPECT_EQ(settings().GetLootMessageDisplay(), 2);
+    const int skin = settings().GetSkin();
+    StepForward(kOptionsSkin);
+    EXPECT_NE(settings().GetSkin(), skin);
+    EXPECT_EQ(gui().FindControl(LoginIds::kLoginButton)->skin, settings().GetSkin());
+    EXPECT_EQ(gui().FindControl(GUIManager::kMessageBoxId), nullptr) << "no click reached \"Login\"";
+
+    ClickTab("Graphics");
+    Find<GUITextbox>(kOptionsFpsLimit)->SetText("45");
+    Draw();
+    EXPECT_EQ(settings().GetFpsLimit(), 45);
+    ClickOn(kOptionsOpenGL);
+    client->RunPass();
+    EXPECT_EQ(client->app->engineType, kEngineOpenGL);
+    EXPECT_EQ(settings().options->GetString("options", "engine"), "opengl");
+
+    ClickOn(OptionsDialog::kCloseButtonId);
+    client->RunPass();
+    EXPECT_EQ(Dialog(), nullptr);
+    ConfigFile saved;
+    ASSERT_TRUE(saved.Load(fixture.OptionsFolder() + "/velmora.ini"));
+    EXPECT_EQ(saved.GetInt("options", "fpslimit"), 45);
+    EXPECT_EQ(saved.GetString("options", "engine"), "opengl");
+    EXPECT_TRUE(options().Open()) << "it opens again once closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, OptionsAcrossLogoutTest, ::testing::Values(Road::Logout, Road::LostConnection),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             return std::string(info.param == Road::Logout ? "AfterLogout" : "AfterLostConnection");
+                         });
 
 }  // namespace

@@ -35,6 +35,9 @@ public:
     // Removes the dialog if it is open, saves the options and gives the focus
     // back to the chat input (control 25) where there is one.
     void Close();
+    // Pushes in the back-end button of a kind (1 OpenGL, 2 Direct3D 9,
+    // 3 DirectDraw) and lets the other two out, while the dialog is open.
+    void MarkEngine(int kind);
     // The tabs' callbacks: show one page's controls and hide the other's.
     void ShowInterfaceTab();
     void ShowGraphicsTab();

@@ -22,6 +22,7 @@
 #include "engine/gui/GUITabgroup.h"
 #include "engine/gui/GUITextbox.h"
 #include "game/GameInterface.h"
+#include "platform/Platform.h"
 #include "sidewindows/SidePanel.h"
 #include "tests/dialogs/DialogFixture.h"
 #include "world/Map.h"
@@ -273,6 +274,75 @@ TEST_F(OptionsDialogTest, AFailingEngineFallsBackAtTheSafePointAndTheChoiceIsKep
     EXPECT_EQ(client->app->engineType, kEngineOpenGL);
     EXPECT_EQ(settings().options->GetString("options", "engine"), "directdraw");
     DrawFrame();
+}
+
+// A switch that starts nothing, because every back end failed or the player
+// declined the fallbacks: the back end that ran before comes back without a
+// question, and the stored choice and the pushed-in button stay as they were,
+// so the next start does not meet the same failure. When even that one fails,
+// the options are saved and the program ends as a failed start ends.
+TEST_F(OptionsDialogTest, ASwitchThatStartsNothingGoesBackToTheOldBackEndOrEnds) {
+    const std::string d3d = "Failed to init Direct3D9 - try DirectDraw?";
+    const std::string ddraw = "Failed to init DirectDraw. Try OpenGL instead?";
+    const int yes = platform::kIdYes;
+    const int no = platform::kIdNo;
+    const struct {
+        const char* name;
+        const char* ini;            // the stored back end
+        std::set<int> failAtStart;  // the start falls back from these
+        int32_t button;
+        std::set<int> fail;         // what fails when the player switches
+        std::vector<int> answers;
+        std::vector<std::string> boxes;
+        int running;     // the back end afterwards; 0: the program ended
+        int32_t pushed;  // the button pushed in afterwards
+    } cases[] = {
+        {"DirectDraw fails, OpenGL declined", "", {}, kOptionsDirectDraw, {kEngineDirectDraw}, {no}, {ddraw},
+         kEngineDirect3D, kOptionsDirect3D},
+        {"back to the fallback that ran, not to the stored choice", "engine=opengl\n", {kEngineOpenGL},
+         kOptionsDirectDraw, {kEngineOpenGL, kEngineDirectDraw}, {no}, {ddraw}, kEngineDirect3D, kOptionsOpenGL},
+        {"every back end fails, the old one too", "", {}, kOptionsOpenGL,
+         {kEngineOpenGL, kEngineDirect3D, kEngineDirectDraw}, {yes, no}, {d3d, ddraw}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientFixture::failingEngines = c.failAtStart;
+        Enter(c.ini);
+        ASSERT_EQ(client->app->engineType, kEngineDirect3D);
+        const std::string stored = settings().options->GetString("options", "engine");
+        ASSERT_TRUE(options().Open());
+        ClickTab("Graphics");
+        ClickOn(kOptionsHealthWarning);  // a change of this session, to be saved
+        ClientFixture::failingEngines = c.fail;
+        fixture.platform.boxes.answers.assign(c.answers.begin(), c.answers.end());
+        fixture.platform.boxes.shown.clear();
+        fixture.platform.process.exits.clear();
+        ClickOn(c.button);
+        client->ApplyPendingChanges();
+
+        std::vector<std::string> shown;
+        for (const auto& box : fixture.platform.boxes.shown)
+            shown.push_back(box.text);
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(settings().options->GetString("options", "engine"), stored) << "the choice is not stored";
+        if (c.running != 0) {
+            ASSERT_NE(client->app->engine, nullptr);
+            EXPECT_EQ(engine().type, c.running);
+            EXPECT_TRUE(fixture.platform.process.exits.empty());
+            EXPECT_TRUE(client->app->running);
+            for (int32_t id : {kOptionsDirect3D, kOptionsDirectDraw, kOptionsOpenGL})
+                EXPECT_EQ(Find<GUIButton>(id)->style, id == c.pushed ? 1 : 0) << id;
+            DrawFrame();
+        } else {
+            EXPECT_EQ(client->app->engine, nullptr);
+            EXPECT_EQ(fixture.platform.process.exits, std::vector<int>{1});
+            EXPECT_FALSE(client->app->running);
+            ConfigFile saved;
+            ASSERT_TRUE(saved.Load(fixture.OptionsFolder() + "/velmora.ini"));
+            ASSERT_TRUE(saved.HasKey("options", "healthwarning"));
+            EXPECT_EQ(saved.GetBool("options", "healthwarning"), settings().GetHealthWarning());
+        }
+    }
 }
 
 TEST_F(OptionsDialogTest, OnTheLoginScreenTheGameScreensOptionsAreOnlyStored) {

@@ -38,6 +38,24 @@ const int32_t kGraphicsControls[] = {kOptionsStretching, kOptionsTimerMovement, 
                                      kOptionsSidestep,   kOptionsHealthWarning, kOptionsDirect3D,
                                      kOptionsDirectDraw, kOptionsOpenGL,        kOptionsFpsLimit};
 
+// The switches over one boolean option each, Interface page first.
+const struct {
+    int32_t id;
+    const char* key;
+    bool inverted;  // stored as the opposite of the box
+    const char* page;
+} kSwitches[] = {
+    {kOptionsForceRight, "forcewindowsright", false, "Interface"},
+    {kOptionsAutoOpenTab, "autoopentab", false, "Interface"},
+    {kOptionsClassicClick, "disablemenu", false, "Interface"},
+    {kOptionsExperience, "experiencecalculator", false, "Interface"},
+    {kOptionsStretching, "dontresize", true, "Graphics"},
+    {kOptionsTimerMovement, "timermovement", false, "Graphics"},
+    {kOptionsFloorFading, "floorfading", false, "Graphics"},
+    {kOptionsSidestep, "smoothsidestep", false, "Graphics"},
+    {kOptionsHealthWarning, "healthwarning", false, "Graphics"},
+};
+
 class OptionsDialogTest : public DialogTest {
 protected:
     OptionsDialog& options() { return *client->optionsDialog; }
@@ -131,25 +149,11 @@ TEST_F(OptionsDialogTest, TheDualInterfaceStartsOnWithoutItsKeyAndUncheckingItCl
 }
 
 TEST_F(OptionsDialogTest, EverySwitchWritesItsOptionAtOnce) {
-    const struct {
-        int32_t id;
-        const char* key;
-        bool inverted;  // stored as the opposite of the box
-    } cases[] = {
-        {kOptionsForceRight, "forcewindowsright", false}, {kOptionsAutoOpenTab, "autoopentab", false},
-        {kOptionsClassicClick, "disablemenu", false},     {kOptionsExperience, "experiencecalculator", false},
-        {kOptionsStretching, "dontresize", true},         {kOptionsTimerMovement, "timermovement", false},
-        {kOptionsFloorFading, "floorfading", false},      {kOptionsSidestep, "smoothsidestep", false},
-        {kOptionsHealthWarning, "healthwarning", false},
-    };
     Enter();
     ASSERT_TRUE(options().Open());
-    for (const auto& c : cases) {
+    for (const auto& c : kSwitches) {
         SCOPED_TRACE(c.key);
-        ClickTab(c.id == kOptionsForceRight || c.id == kOptionsAutoOpenTab || c.id == kOptionsClassicClick ||
-                         c.id == kOptionsExperience
-                     ? "Interface"
-                     : "Graphics");
+        ClickTab(c.page);
         GUICheckbox* box = Find<GUICheckbox>(c.id);
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->framed);
@@ -400,25 +404,14 @@ TEST_P(OptionsAcrossLogoutTest, TheDialogStaysAndEveryControlWorksOnTheLoginScre
                        kPasswordLabel, kPasswordBox})
         EXPECT_LT(place(id), place(kOptionsDialog)) << id;
 
-    const struct {
-        int32_t id;
-        const char* key;
-        bool inverted;
-    } switches[] = {
-        {kOptionsStretching, "dontresize", true},  {kOptionsTimerMovement, "timermovement", false},
-        {kOptionsFloorFading, "floorfading", false}, {kOptionsSidestep, "smoothsidestep", false},
-        {kOptionsHealthWarning, "healthwarning", false}, {kOptionsForceRight, "forcewindowsright", false},
-        {kOptionsAutoOpenTab, "autoopentab", false}, {kOptionsClassicClick, "disablemenu", false},
-        {kOptionsExperience, "experiencecalculator", false},
-    };
-    for (const auto& s : switches) {
-        if (s.id == kOptionsForceRight)
-            ClickTab("Interface");
+    for (const auto& s : kSwitches) {
+        ClickTab(s.page);
         const bool before = Find<GUICheckbox>(s.id)->checked;
         ClickOn(s.id);
         EXPECT_NE(Find<GUICheckbox>(s.id)->checked, before) << s.key;
         EXPECT_EQ(settings().options->GetBool("options", s.key), !before != s.inverted) << s.key;
     }
+    ClickTab("Interface");
     ClickOn(kOptionsDualInterface);
     EXPECT_EQ(settings().options->GetInt("windows", "leftbarwidth"), 0);
     StepForward(kOptionsStatBars);

@@ -225,6 +225,34 @@ bool Client::CreateEngine(int kind) {
     }
 }
 
+bool Client::SwitchEngine(int kind) {
+    const int running = app->engine ? app->engineType : 0;
+    if (CreateEngine(kind))
+        return true;
+    // The client must not run on without a back end: nothing would be drawn
+    // and the player could do nothing but end it blindly.
+    if (running != 0 && app->CreateGraphicsEngine(running))
+        return false;
+    // The window layout of a game goes into the options as a logout would
+    // write it.
+    if (game) {
+        game->SaveContainerSettings();
+        game->SaveLayout();
+    }
+    settings->Save();
+    EndAsFailedStart();
+    // Only a test's process returns from that: the main loop ends too.
+    app->running = false;
+    return false;
+}
+
+void Client::EndAsFailedStart() {
+    std::printf("Main instance creation failed, exiting...\n");
+    // A back end may be running already: end at once, as every failure end
+    // does, so the exit code is always this one.
+    platform::EndProcess(1);
+}
+
 bool Client::LoadGraphicsFile() {
     gfxVersion = int32_t(app->sprites->Load(kGraphicsFile));
     // A file cut short (an interrupted copy or download; an empty one too)

@@ -64,6 +64,15 @@ public:
     // falling back to the others as the user agrees. False when no back end
     // could be made.
     bool CreateEngine(int kind);
+    // The options dialog's back-end switch, at the safe point: CreateEngine
+    // with the chosen kind. When neither it nor a fallback starts (or the
+    // user declines them), the back end that ran before comes back without
+    // a question, and the result is false. When even that one fails, the
+    // options are saved and the program ends as a failed start ends.
+    bool SwitchEngine(int kind);
+    // How a start that cannot go on ends: the line on standard output and
+    // exit code 1, at once.
+    static void EndAsFailedStart();
     // 1 arrow, 2 drag cursor, 3 north-south resize, 4 west-east resize; any
     // other kind changes nothing.
     void SetCursor(int kind);

@@ -31,10 +31,7 @@ int main() {
     Client* client = Client::Instance();
     RemoveOldExecutable();
     if (!client->Init()) {
-        std::printf("Main instance creation failed, exiting...\n");
-        // A back end may be running already: end at once, as every failure
-        // end does, so the exit code is always this one.
-        platform::EndProcess(1);
+        Client::EndAsFailedStart();
         return 1;
     }
     client->Run();

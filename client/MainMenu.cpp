@@ -1,5 +1,7 @@
 #include "client/MainMenu.h"
 
+#include <iterator>
+
 #include "client/Client.h"
 #include "client/Hosts.h"
 #include "client/Settings.h"
@@ -79,17 +81,24 @@ std::string FieldText(GUIManager* gui, int32_t id) {
 
 // The controls go straight under the GUI root, not into a dialog, so they
 // cannot be dragged and nothing frames them but the panel drawn beneath. Their
-// places come from Layout.
+// places come from Layout. They go beneath whatever is open already: a
+// dialog that outlives the game screen (the options) stays over the login
+// screen that comes back, as it lay over the game.
 void MainMenu::CreateControls() {
-    gui->AddControl(new GUIButton(kOptionsButton, "Options", &MainMenu::OnOptionsClicked, nullptr));
-    gui->AddControl(new GUIButton(kAboutButton, "About", &MainMenu::OnAboutClicked, nullptr));
-    gui->AddControl(new GUIButton(kWebsiteButton, "Website", &MainMenu::OnWebsiteClicked, nullptr));
-    gui->AddControl(new GUIButton(kLoginButton, "Login", &MainMenu::OnLoginClicked, this));
-    gui->AddControl(MakeLabel(kAccountLabel, "Login name:"));
     GUITextbox* account = MakeField(kAccountBox);
-    gui->AddControl(account);
-    gui->AddControl(MakeLabel(kPasswordLabel, "Password:"));
-    gui->AddControl(MakeField(kPasswordBox));
+    GUIControl* const controls[] = {
+        new GUIButton(kOptionsButton, "Options", &MainMenu::OnOptionsClicked, nullptr),
+        new GUIButton(kAboutButton, "About", &MainMenu::OnAboutClicked, nullptr),
+        new GUIButton(kWebsiteButton, "Website", &MainMenu::OnWebsiteClicked, nullptr),
+        new GUIButton(kLoginButton, "Login", &MainMenu::OnLoginClicked, this),
+        MakeLabel(kAccountLabel, "Login name:"),
+        account,
+        MakeLabel(kPasswordLabel, "Password:"),
+        MakeField(kPasswordBox),
+    };
+    // Each goes to the bottom, the last first, so they keep this order.
+    for (auto control = std::rbegin(controls); control != std::rend(controls); ++control)
+        gui->AddControl(*control, false);
     // Typing goes to the account name first.
     gui->focus = account;
 }

@@ -17,7 +17,6 @@
 #include "dialogs/social/NoGuildDialog.h"
 #include "dialogs/social/OnlineListDialog.h"
 #include "dialogs/social/OpenChannelDialog.h"
-#include "dialogs/social/OptionsDialog.h"
 #include "dialogs/social/QuitDialog.h"
 #include "dialogs/social/ReportDialog.h"
 #include "dialogs/social/TutorialDialog.h"
@@ -30,7 +29,6 @@
 #include "dialogs/trade/NpcTradeDialog.h"
 #include "engine/Clock.h"
 #include "engine/KEngine2.h"
-#include "engine/gui/DialogHelper.h"
 #include "engine/gui/GUIManager.h"
 #include "game/BuffTimers.h"
 #include "game/ConfirmDialog.h"
@@ -120,18 +118,17 @@ GameInterface::~GameInterface() {
     gui->ClearTooltips();
     // The box's OK action points at this object.
     ConfirmDialog::Instance()->Close();
-    // The client's own dialogs opened over the game go with it too: the login
-    // screen comes back alone.
+    // The quit question belongs to the game: it goes with it. The options
+    // dialog does not: it works on both screens and stays open until the
+    // player closes it (its controls ask for the game screen each time).
     QuitDialog::Instance()->Close();
-    DialogHelper(gui, OptionsDialog::kDialogId).Close();
     // The merchant's amount question outlives the game screen with its
     // module; over the login screen its "Trade" would go to the login server.
     if (NpcTradeDialog* npcTrade = NpcTradeDialog::IfCreated())
         npcTrade->Close();
     SaveLayout();
     // Dialogs of modules that outlive the game screen: open on the login
-    // screen, "Open" would send a join on the login connection. The options
-    // the player changed are saved once by whoever ends the game.
+    // screen, "Open" would send a join on the login connection.
     OpenChannelDialog::Instance()->Close();
 
     // A dialog closed here stays in the GUI tree until the manager's next

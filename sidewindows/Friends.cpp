@@ -8,7 +8,6 @@
 #include "client/Settings.h"
 #include "engine/Graphics.h"
 #include "engine/KEngine2.h"
-#include "engine/gui/DialogHelper.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUILine.h"
@@ -23,11 +22,9 @@
 
 namespace {
 
-constexpr int kScrollStep = 3;
 constexpr uint32_t kOnlineColor = 0xFFC8C8C8;
 constexpr uint32_t kOfflineColor = 0xFF606060;
 constexpr uint32_t kHintColor = 0xFF8C8C8C;
-constexpr uint32_t kBackground = 0x1E000000;
 constexpr name_prompt::Ids kAddIds{Friends::kAddLabelId, Friends::kAddDialogId, Friends::kNameBoxId,
                                    Friends::kAddButtonId, Friends::kCancelButtonId};
 const char* const kTabCaptions[Friends::kListCount] = {"Allies", "Foes", "Guild"};
@@ -45,19 +42,12 @@ bool ShownBefore(const FriendEntry& a, const FriendEntry& b) {
 
 }  // namespace
 
-Friends::Friends() {
-    windowId = kWindowId;
+Friends::Friends() : ListWindow(kWindowId, kScrollbarId, kMenuId, kAddDialogId) {
     hideOffline = Options()->GetBool("windows", "hideoffline") ? 1 : 0;
-    MakeScrollbar(kScrollbarId);
     lifecycle::Note("Friends");
 }
 
-Friends::~Friends() {
-    // Both call back into this window.
-    DialogHelper(gui, kMenuId).Close();
-    DialogHelper(gui, kAddDialogId).Close();
-    lifecycle::Note("~Friends");
-}
+Friends::~Friends() { lifecycle::Note("~Friends"); }
 
 void Friends::Clear() {
     for (int i = 0; i < kListCount; ++i) {
@@ -155,55 +145,32 @@ void Friends::Draw() {
     if (!dialog)
         return;
     Graphics* graphics = app->graphics;
-    const GUIControl* root = gui->root;
-    const uint32_t light = root ? root->lightColor : 0xFF000000;
-    const uint32_t dark = root ? root->darkColor : 0xFF000000;
-    const int x = dialog->x;
-    const int y = dialog->y;
-    const int w = dialog->width;
-    const int h = dialog->height;
-    const int p = scrollbar ? scrollbar->GetPosition() : 0;
-
-    graphics->RenderBox(x + 8, y + 25, w - 33, 20, dark, light, 0);
-    graphics->RenderRectangle(dark, x + w - 17, y + 20, 1, h - 32);
-    graphics->RenderBox(x + 8, y + 50, w - 33, h - 67, dark, light, kBackground);
-    ClipRect clip;
-    clip.left = float(x + 8);
-    clip.top = float(y + 51);
-    clip.right = float(x + w - 27);
-    clip.bottom = float(y + h - 18);
-    graphics->EnableClipper(clip);
-    const int y0 = y + 55 - kScrollStep * p;
+    const Look look = FrameLook();
+    // The tab buttons' strip, then the list below it.
+    graphics->RenderBox(look.x + 8, look.y + 25, look.w - 33, 20, look.dark, look.light, 0);
+    BeginList(look, 50, 27);
+    const int y0 = look.y + 55 - kScrollStep * look.scroll;
     for (size_t i = 0; i < view.size(); ++i) {
         const int rowY = y0 + kRowHeight * int(i);
-        if (rowY + kRowHeight < y + 51 || rowY > y + h - 18)
+        if (rowY + kRowHeight < look.y + 51 || rowY > look.y + look.h - 18)
             continue;
-        graphics->RenderText(view[i].name, x + 13, rowY, view[i].online ? kOnlineColor : kOfflineColor, true);
+        graphics->RenderText(view[i].name, look.x + 13, rowY, view[i].online ? kOnlineColor : kOfflineColor, true);
     }
     // The hint belongs to an empty list, not to one whose people are all hidden.
     if (activeList != kGuildList && lists[activeList].empty()) {
-        graphics->RenderText("Right click here to", x + 13, y0, kHintColor, true);
-        graphics->RenderText("add people.", x + 13, y0 + kRowHeight, kHintColor, true);
+        graphics->RenderText("Right click here to", look.x + 13, y0, kHintColor, true);
+        graphics->RenderText("add people.", look.x + 13, y0 + kRowHeight, kHintColor, true);
     }
     graphics->DisableClipper();
 }
 
 FriendEntry Friends::EntryAt(int, int y) const {
-    if (!dialog)
-        return {};
-    const int top = dialog->y + 50 - kScrollStep * (scrollbar ? scrollbar->GetPosition() : 0);
-    for (size_t i = 0; i < view.size(); ++i) {
-        const int rowTop = top + 5 + kRowHeight * int(i);
-        if (rowTop <= y && y <= rowTop + kRowHeight)
-            return view[i];
-    }
-    return {};
+    const int row = RowAt(y, 55, kRowHeight, view.size());
+    return row < 0 ? FriendEntry() : view[size_t(row)];
 }
 
 void Friends::ContextMenu(int x, int y) {
-    if (!dialog || dialog->HasFlag(GUIControl::kHidden))
-        return;
-    if (!InListArea(x, y) || !gui->IsOnTop(dialog, float(x), float(y)))
+    if (!ListShownAt(x, y))
         return;
     menuTarget = EntryAt(x, y).name;
     const bool guild = activeList == kGuildList;
@@ -211,12 +178,7 @@ void Friends::ContextMenu(int x, int y) {
         return;
     const int height = menuTarget.empty() ? 46 : guild ? 26 : 106;
 
-    GUIMenu* menu = new GUIMenu();
-    menu->id = kMenuId;
-    menu->selectCallback = &Friends::OnMenuItem;
-    menu->callbackContext = this;
-    menu->SetRect(dialog->x + 10, y, 150, height);
-    gui->AddControl(menu);
+    GUIMenu* menu = OpenMenu(&Friends::OnMenuItem, this, y, height);
     const std::string toggle = std::string(hideOffline ? "Show" : "Hide") + " Offline";
     if (!menuTarget.empty()) {
         menu->AddItem(kMenuMessage, "Message " + menuTarget);

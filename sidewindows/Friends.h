@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/GameControlIds.h"
-#include "sidewindows/SideWindow.h"
+#include "sidewindows/ListWindow.h"
 
 // One person of a list.
 struct FriendEntry {
@@ -19,7 +19,7 @@ struct FriendEntry {
 // (`view`), which drawing and hit-testing read. A right click opens the menu
 // to message or remove a person, add one through the "Add Person" dialog,
 // and show or hide offline people ("hideoffline" in "windows").
-class Friends : public SideWindow {
+class Friends : public ListWindow {
 public:
     static constexpr int kWindowId = GameIds::kFriendsWindow;
     static constexpr int kScrollbarId = 65;

@@ -7,7 +7,6 @@
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/KEngine2.h"
-#include "engine/gui/DialogHelper.h"
 #include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUILine.h"
 #include "engine/gui/GUIManager.h"
@@ -25,13 +24,11 @@
 
 namespace {
 
-constexpr int kScrollStep = 3;
 constexpr uint32_t kTextColor = 0xFFC8C8C8;
 constexpr uint32_t kBarEdge = 0xFF0A0A0A;
 constexpr uint32_t kBarBack = 0x32000000;
 constexpr uint32_t kFirstBarColor = 0xFF001E96;
 constexpr uint32_t kSecondBarColor = 0xFF960000;
-constexpr uint32_t kBackground = 0x1E000000;
 constexpr name_prompt::Ids kInviteIds{0, Party::kInviteDialogId, Party::kNameBoxId, Party::kInviteButtonId,
                                       Party::kCancelButtonId};
 
@@ -45,18 +42,9 @@ Protocol* TheProtocol() { return Client::Instance()->protocol; }
 
 }  // namespace
 
-Party::Party() {
-    windowId = kWindowId;
-    MakeScrollbar(kScrollbarId);
-    lifecycle::Note("Party");
-}
+Party::Party() : ListWindow(kWindowId, kScrollbarId, kMenuId, kInviteDialogId) { lifecycle::Note("Party"); }
 
-Party::~Party() {
-    // Both call back into this window.
-    DialogHelper(gui, kMenuId).Close();
-    DialogHelper(gui, kInviteDialogId).Close();
-    lifecycle::Note("~Party");
-}
+Party::~Party() { lifecycle::Note("~Party"); }
 
 void Party::Clear() { members.clear(); }
 
@@ -103,32 +91,18 @@ bool Party::PlayerIsFirstMember() const {
 }
 
 PartyRecord Party::MemberAt(int, int y) const {
-    if (!dialog || !scrollbar)
-        return {};
-    const int top = dialog->y + 30 - kScrollStep * scrollbar->GetPosition();
-    for (size_t k = 0; k < members.size(); ++k) {
-        const int rowTop = top + kRowHeight * int(k);
-        if (rowTop <= y && y <= rowTop + kRowHeight)
-            return members[k];
-    }
-    return {};
+    const int row = RowAt(y, 30, kRowHeight, members.size());
+    return row < 0 ? PartyRecord() : members[size_t(row)];
 }
 
 void Party::ContextMenu(int x, int y) {
-    if (!dialog || dialog->HasFlag(GUIControl::kHidden))
-        return;
-    if (!InListArea(x, y) || !gui->IsOnTop(dialog, float(x), float(y)))
+    if (!ListShownAt(x, y))
         return;
     if (gui->FindControl(kMenuId))
         return;
     selectedName = MemberAt(x, y).name;
 
-    GUIMenu* menu = new GUIMenu();
-    menu->id = kMenuId;
-    menu->selectCallback = &Party::OnMenuItem;
-    menu->callbackContext = this;
-    menu->SetRect(dialog->x + 10, y, 150, 106);
-    gui->AddControl(menu);
+    GUIMenu* menu = OpenMenu(&Party::OnMenuItem, this, y, 106);
     const bool leader = PlayerIsFirstMember();
     if (!selectedName.empty()) {
         menu->AddItem(kMenuMessage, "Message " + selectedName);
@@ -197,40 +171,25 @@ void Party::Draw() {
     if (!dialog)
         return;
     Graphics* graphics = app->graphics;
-    const GUIControl* root = gui->root;
-    const uint32_t light = root ? root->lightColor : 0xFF000000;
-    const uint32_t dark = root ? root->darkColor : 0xFF000000;
-    const int fx = dialog->x;
-    const int fy = dialog->y;
-    const int fw = dialog->width;
-    const int fh = dialog->height;
-    const int p = scrollbar ? scrollbar->GetPosition() : 0;
-
-    graphics->RenderRectangle(dark, fx + fw - 17, fy + 20, 1, fh - 32);
-    graphics->RenderBox(fx + 8, fy + 25, fw - 33, fh - 42, dark, light, kBackground);
-    ClipRect clip;
-    clip.left = float(fx + 8);
-    clip.top = float(fy + 26);
-    clip.right = float(fx + fw - 25);
-    clip.bottom = float(fy + fh - 18);
-    graphics->EnableClipper(clip);
+    const Look look = FrameLook();
+    BeginList(look, 25, 25);
     for (size_t k = 0; k < members.size(); ++k) {
         const PartyRecord& member = members[k];
-        const int ry = fy + 30 - kScrollStep * p + kRowHeight * int(k);
-        graphics->RenderText(member.name, fx + 13, ry, kTextColor, true);
+        const int ry = look.y + 30 - kScrollStep * look.scroll + kRowHeight * int(k);
+        graphics->RenderText(member.name, look.x + 13, ry, kTextColor, true);
         const std::string number = std::to_string(member.number);
-        graphics->RenderText(number, fx + fw - 32 - app->TextWidth(number), ry, kTextColor, true);
+        graphics->RenderText(number, look.x + look.w - 32 - app->TextWidth(number), ry, kTextColor, true);
         // The server's bytes go up to 255; a bar never leaves its box.
         const int bars[2] = {std::clamp(member.firstPercent, 0, 100), std::clamp(member.secondPercent, 0, 100)};
         const uint32_t colors[2] = {kFirstBarColor, kSecondBarColor};
         for (int b = 0; b < 2; ++b) {
             const int boxY = ry + 15 + 8 * b;
-            graphics->RenderBox(fx + 13, boxY, fw - 45, 7, kBarEdge, kBarEdge, kBarBack);
-            graphics->RenderRectangle(colors[b], fx + 14, boxY + 1, int(double(fw - 47) / 100.0 * bars[b]), 5);
+            graphics->RenderBox(look.x + 13, boxY, look.w - 45, 7, kBarEdge, kBarEdge, kBarBack);
+            graphics->RenderRectangle(colors[b], look.x + 14, boxY + 1, int(double(look.w - 47) / 100.0 * bars[b]), 5);
         }
         if (k + 1 < members.size()) {
-            graphics->RenderRectangle(dark, fx + 13, ry + 32, fw - 45, 1);
-            graphics->RenderRectangle(light, fx + 13, ry + 33, fw - 45, 1);
+            graphics->RenderRectangle(look.dark, look.x + 13, ry + 32, look.w - 45, 1);
+            graphics->RenderRectangle(look.light, look.x + 13, ry + 33, look.w - 45, 1);
         }
     }
     graphics->DisableClipper();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/GameControlIds.h"
-#include "sidewindows/SideWindow.h"
+#include "sidewindows/ListWindow.h"
 
 // One member row as the server sent it.
 struct PartyRecord {
@@ -18,7 +18,7 @@ struct PartyRecord {
 // server sends the whole list in one message (0x1b); the window is hidden
 // while the list is empty. Its right-click menu messages, kicks, invites
 // (through the "Invite To Party" dialog) and leaves.
-class Party : public SideWindow {
+class Party : public ListWindow {
 public:
     static constexpr int kWindowId = GameIds::kPartyWindow;
     static constexpr int kScrollbarId = 94;

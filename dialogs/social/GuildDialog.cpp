@@ -1,5 +1,6 @@
 #include "dialogs/social/GuildDialog.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "client/Client.h"
@@ -178,13 +179,26 @@ void GuildDialog::Update() {
 }
 
 void GuildDialog::Refresh() {
-    // A refill keeps each list's selected row number, as the lists do.
+    // The war list keeps its selected row number through a refill, as the
+    // lists do. The member list does not: new data re-sorts the members,
+    // and a Kick or Edit must not fall on a member the player did not pick.
+    // Its selection follows the member's id, and is gone with the member.
     StableMergeSort(members, [](const GuildMember& a, const GuildMember& b) { return a.order < b.order; });
     if (GUISelect* list = DialogHelper(gui, kDialogId).Find<GUISelect>(kMemberListId)) {
+        const int row = list->selectedIndex;
+        const bool picked = row >= 0 && size_t(row) < memberRowIds.size();
+        const uint32_t pickedId = picked ? memberRowIds[size_t(row)] : 0;
         list->Clear();
-        for (const GuildMember& member : members)
+        memberRowIds.clear();
+        for (const GuildMember& member : members) {
             list->AddItem(member.title.empty() ? member.name : member.name + " (" + member.title + ")",
                           member.rankName);
+            memberRowIds.push_back(member.id);
+        }
+        if (picked) {
+            const auto found = std::find(memberRowIds.begin(), memberRowIds.end(), pickedId);
+            list->selectedIndex = found == memberRowIds.end() ? -1 : int(found - memberRowIds.begin());
+        }
     }
     if (GUISelect* list = DialogHelper(gui, kDialogId).Find<GUISelect>(kWarListId)) {
         list->Clear();
@@ -223,6 +237,7 @@ void GuildDialog::Close() {
     ranks.clear();
     wars.clear();
     editMemberRankIds.clear();
+    memberRowIds.clear();
 }
 
 // --- The guild window ---
@@ -258,6 +273,7 @@ void GuildDialog::Open() {
     dialog.AddButton(kSetMessageId, "Set", &Call<&GuildDialog::SetChannelMessage>, this, 470, 75, 100, 25);
     dialog.AddButton(kInviteId, "Invite", &Call<&GuildDialog::Invite>, this, 470, 110, 100, 25);
     AddList(dialog, kMemberListId, 20, 20, 155, 560, 245);
+    memberRowIds.clear();  // a new list shows no rows yet
     dialog.AddButton(kEditMemberId, "Edit", &Call<&GuildDialog::EditSelectedMember>, this, 21, 409, 186, 25);
     dialog.AddButton(kKickId, "Kick", &Call<&GuildDialog::AskKick>, this, 207, 409, 186, 25);
     dialog.AddButton(kEditRanksId, "Edit Ranks", &Call<&GuildDialog::OpenEditRanks>, this, 393, 409, 186, 25);

@@ -122,7 +122,9 @@ public:
     // built on its management page otherwise.
     void Update();
     // Refills the member and war lists and, while Edit Ranks is open, the
-    // rank list; members (and then ranks) are sorted by order, stably.
+    // rank list; members (and then ranks) are sorted by order, stably. The
+    // selected member stays selected wherever its row moves (none when it
+    // is gone); the war list keeps its selected row number.
     void Refresh();
     // The first member with the player's name (exact bytes), or null.
     const GuildMember* FindOwnMember() const;
@@ -199,6 +201,9 @@ public:
     // may re-sort the rank list while the dialog is open, and "Save" must
     // send the rank the player picked.
     std::vector<uint32_t> editMemberRankIds;
+    // The member ids of the member list's rows as shown, so that a refill
+    // keeps the selection on the member the player picked.
+    std::vector<uint32_t> memberRowIds;
 
 private:
     // The selected rank of the Edit Ranks list in the current rank order; 0

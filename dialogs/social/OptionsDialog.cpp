@@ -145,20 +145,20 @@ void OnLootMessages(int index, void*) {
 
 // The three back-end buttons are a radio group: the chosen one stays pushed
 // in. The switch itself waits for the main loop's safe point; the name is
-// stored as chosen even when the client falls back to another back end.
+// stored as chosen even when the client falls back to another back end. When
+// nothing could be started and the old back end came back, the stored choice
+// stays as it was, so that the next start does not meet the same failure,
+// and the buttons show it again.
 void ChooseEngine(OptionsDialog* module, int kind, const char* name) {
-    const struct {
-        int32_t id;
-        int kind;
-    } buttons[] = {{kOptionsDirect3D, kEngineDirect3D}, {kOptionsDirectDraw, kEngineDirectDraw},
-                   {kOptionsOpenGL, kEngineOpenGL}};
-    for (const auto& button : buttons)
-        if (GUIButton* control = DialogHelper(module->gui, OptionsDialog::kDialogId).Find<GUIButton>(button.id))
-            control->SetStyle(button.kind == kind ? 1 : 0);
+    module->MarkEngine(kind);
     const std::string chosen = name;
     Client::Instance()->Defer([kind, chosen] {
         Client* client = Client::Instance();
-        client->CreateEngine(kind);
+        if (!client->SwitchEngine(kind)) {
+            if (client->settings && client->optionsDialog)
+                client->optionsDialog->MarkEngine(client->settings->GetEngine());
+            return;
+        }
         if (client->settings)
             client->settings->SetEngine(chosen);
     });
@@ -286,6 +286,17 @@ void OptionsDialog::Close() {
     DialogHelper(gui, kDialogId).CloseAndFocus(GameIds::kChatInput);
     if (Settings* settings = Client::Instance()->settings)
         settings->Save();
+}
+
+void OptionsDialog::MarkEngine(int kind) {
+    const struct {
+        int32_t id;
+        int kind;
+    } buttons[] = {{kOptionsDirect3D, kEngineDirect3D}, {kOptionsDirectDraw, kEngineDirectDraw},
+                   {kOptionsOpenGL, kEngineOpenGL}};
+    for (const auto& button : buttons)
+        if (GUIButton* control = DialogHelper(gui, kDialogId).Find<GUIButton>(button.id))
+            control->SetStyle(button.kind == kind ? 1 : 0);
 }
 
 void OptionsDialog::ShowInterfaceTab() {

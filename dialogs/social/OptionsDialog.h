@@ -17,6 +17,9 @@ class KEngine2;
 // limit). The back-end buttons only mark their choice and leave the switch to
 // the main loop's safe point: the old back end must not go from inside the
 // button's own click, nor a fallback question open inside it.
+//
+// The dialog stays open when the game screen goes (and comes): its controls
+// ask the client for the game screen each time they act on it.
 class OptionsDialog {
 public:
     static constexpr int32_t kDialogId = LoginIds::kOptionsDialog;
@@ -32,6 +35,9 @@ public:
     // Removes the dialog if it is open, saves the options and gives the focus
     // back to the chat input (control 25) where there is one.
     void Close();
+    // Pushes in the back-end button of a kind (1 OpenGL, 2 Direct3D 9,
+    // 3 DirectDraw) and lets the other two out, while the dialog is open.
+    void MarkEngine(int kind);
     // The tabs' callbacks: show one page's controls and hide the other's.
     void ShowInterfaceTab();
     void ShowGraphicsTab();

@@ -25,6 +25,10 @@ namespace {
 constexpr uint32_t kListFill = DialogHelper::kPanelFill;
 constexpr uint32_t kLabelColor = 0xFFC8C8C8;
 constexpr uint32_t kHintColor = 0xFFB4B4B4;
+// The box that says why "Save & Close" left the window open. Its caption
+// is the window's, so that the game's end can tell it from another box.
+const char kTooLongCaption[] = "House Management";
+const char kTooLongText[] = "The lists are too long to save.";
 
 // The controls of the pages and the pages that show them (bit k - 1 for page k).
 struct PageControl {
@@ -351,6 +355,13 @@ void HouseDialog::SetTileRight(uint32_t mask, bool on) {
 void HouseDialog::CloseWindow() { DialogHelper(gui, kDialogId).CloseAndFocus(GameIds::kChatInput); }
 
 void HouseDialog::SaveAndClose() {
+    // A save that does not fit one request is never sent. Closing the window
+    // anyway would let the player believe the edits were saved: it stays
+    // open with them, and the box says why.
+    if (!Protocol::HouseSaveFits(record)) {
+        gui->MessageBox(kTooLongCaption, kTooLongText);
+        return;
+    }
     GetProtocol()->SendHouseSave(record);
     CloseWindow();
 }
@@ -382,6 +393,10 @@ void HouseDialog::BuyItem() {
 void HouseDialog::Close() {
     lifecycle::Note("HouseDialog::Close");
     CloseWindow();
+    // The box this window opened says nothing about the login screen.
+    if (const GUIDialog* box = dynamic_cast<GUIDialog*>(gui->FindControl(GUIManager::kMessageBoxId));
+        box && box->title == kTooLongCaption)
+        gui->DeleteLater(GUIManager::kMessageBoxId);
     ClearLists();
     record.invites.shrink_to_fit();
     record.tilePermissions.shrink_to_fit();

@@ -88,7 +88,8 @@ public:
     // Sets or clears the mask in every tile permission named as the current row.
     void SetTileRight(uint32_t mask, bool on);
 
-    // Requests, and closing the window.
+    // Requests, and closing the window. A save that would not fit one request
+    // sends nothing and keeps the window, with a box that says so.
     void SaveAndClose();
     void Abandon();
     void Cancel();
@@ -98,7 +99,8 @@ public:
     // The window's own drawing: panel, header with the name, page box and
     // the page's texts and preview, following the dialog's rectangle.
     void Draw();
-    // Closes the window (game end) and frees the lists and the name.
+    // Closes the window (game end), with the box of a save that did not fit,
+    // and frees the lists and the name.
     void Close();
 
     // Callbacks (context: the module).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/social/GuildDialog.h"
@@ -233,6 +234,67 @@ TEST_F(GuildTest, GuildDataOpensTheWindowOnItsFirstPageAndKeepsTheShownPage) {
     Receive(GuildMessage(Sample()));
     EXPECT_EQ(guild().tab, 0) << "a closed window opens on the management page";
     EXPECT_FALSE(Find<GUIButton>(GuildDialog::kKickId)->HasFlag(GUIControl::kHidden));
+}
+
+// The player picks Cedric (row 3), edits and saves him; the server's new
+// data re-sorts the members. The selection stays on Cedric wherever his row
+// goes, and is gone with him, so Kick and Edit never fall on someone the
+// player did not pick. The war list keeps its row number.
+TEST_F(GuildTest, NewDataKeepsTheSelectionOnThePickedMember) {
+    const struct {
+        const char* name;
+        std::vector<GuildData::Member> members;  // the new data's
+        int row;                                   // where the selection stands then
+        std::string shown;                         // that row
+        Bytes kick;                                // what Kick and OK send (empty: nothing)
+    } cases[] = {
+        {"promoted: his row moves up",
+         {{101, 9, "Cedric", "Scout"}, {102, 77, "Invited One", ""}, {100, 3, "Aldric", "the Bold"},
+          {103, 9, "Brenna", ""}, {104, 12, "Dara", "Scout"}},
+         1, "Cedric (Scout)|Officer||", Wire().Raw(Sub(3)).U32(101).bytes},
+        {"others join ahead of him: his row moves down",
+         {{105, 3, "Eldo", ""}, {106, 9, "Fenn", ""}, {101, 12, "Cedric", ""}, {100, 3, "Aldric", "the Bold"}},
+         3, "Cedric|Recruit||", Wire().Raw(Sub(3)).U32(101).bytes},
+        {"gone: nothing is selected",
+         {{102, 77, "Invited One", ""}, {100, 3, "Aldric", "the Bold"}, {103, 9, "Brenna", ""},
+          {104, 12, "Dara", "Scout"}},
+         -1, "", {}},
+    };
+    for (const auto& c : cases) {
+        OpenWithSample();
+        Select(GuildDialog::kMemberListId, 2);
+        ClickTab("Guild Wars");
+        Select(GuildDialog::kWarListId, 1);
+        ClickTab("Guild Management");
+        DrawFrame();
+        Press(GuildDialog::kEditMemberId);
+        ASSERT_EQ(Title(GuildDialog::kEditMemberDialogId), "Edit Member (Cedric)") << c.name;
+        Press(GuildDialog::kSaveMemberId);
+        Sent();
+
+        GuildData data = Sample();
+        data.members = c.members;
+        std::swap(data.wars[0], data.wars[1]);
+        Receive(GuildMessage(data));
+        DrawFrame();
+        const GUISelect* list = Find<GUISelect>(GuildDialog::kMemberListId);
+        EXPECT_EQ(list->selectedIndex, c.row) << c.name;
+        EXPECT_EQ(c.row < 0 ? std::string() : Rows(GuildDialog::kMemberListId)[size_t(c.row)], c.shown) << c.name;
+        EXPECT_EQ(Find<GUISelect>(GuildDialog::kWarListId)->selectedIndex, 1) << c.name << ": the war row stays";
+        EXPECT_EQ(Disabled(GuildDialog::kKickId), c.kick.empty()) << c.name;
+        EXPECT_EQ(Disabled(GuildDialog::kEditMemberId), c.kick.empty()) << c.name;
+        guild().EditSelectedMember();
+        EXPECT_EQ(Title(GuildDialog::kEditMemberDialogId), c.kick.empty() ? "(closed)" : "Edit Member (Cedric)")
+            << c.name;
+        guild().CloseEditMember();
+        guild().AskKick();
+        if (IsOpen(ConfirmDialog::kDialogId))
+            PressConfirmOk();
+        EXPECT_EQ(Sent(), c.kick.empty() ? Frames{} : Frames{Frame(c.kick)}) << c.name;
+        guild().CloseWindow();
+        guild().waiting = false;
+        DrawFrame();
+    }
 }
 
 TEST_F(GuildTest, GuildDataClosesTheNoGuildDialogAndTheInvitationsCloseTheGuildWindow) {

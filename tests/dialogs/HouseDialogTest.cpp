@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "engine/gui/GUISelect.h"
 #include "engine/gui/GUITab.h"
 #include "engine/gui/GUITabgroup.h"
+#include "engine/gui/GUIText.h"
 #include "engine/gui/GUITextbox.h"
 #include "game/GameControlIds.h"
 #include "game/GameInterface.h"
@@ -573,6 +575,46 @@ TEST_F(HouseTest, NamesTheSaveCouldNotCarryAreRefusedWhenAdded) {
     Requests();
     Click(Control(kHouseSave));
     EXPECT_EQ(Requests(), std::vector<Bytes>{Save(130, 125, 7, std::vector<std::pair<std::string, int>>(16, {longName, 0}), {})});
+}
+
+// The server may send lists longer than one save request holds. "Save &
+// Close" then sends nothing, keeps the window with the edits and says why,
+// by the button and by Enter alike; once names are removed it saves.
+TEST_F(HouseTest, ASaveThatDoesNotFitKeepsTheWindowAndSaysSo) {
+    const std::string longName(1000, 'x');
+    const std::function<void()> presses[] = {
+        [this] { Click(Control(kHouseSave)); },
+        [this] { PressEnter(); },
+    };
+    Enter();
+    for (const auto& press : presses) {
+        HouseData data;
+        data.invites.assign(17, {longName, 0});  // 17 x 1003 bytes: more than one request holds
+        Open(data);
+        ShowPage("Tile Permissions");
+        Click(Control(kHouseNoEntry));  // Mira may no longer enter
+        Requests();
+        press();
+        EXPECT_EQ(Requests(), std::vector<Bytes>{});
+        ASSERT_NE(Control(HouseDialog::kDialogId), nullptr);
+        EXPECT_EQ(house().currentTab, HouseDialog::kTilePermissions);
+        EXPECT_EQ(house().record.invites.size(), 17u);
+        EXPECT_EQ(Rows(kHousePersons), std::vector<std::string>{"Mira|*/"}) << "the edit stays";
+        const GUIDialog* box = Find<GUIDialog>(GUIManager::kMessageBoxId);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title, "House Management");
+        EXPECT_EQ(Find<GUIText>(GUIManager::kMessageTextId)->text, "The lists are too long to save.");
+        Click(Control(GUIManager::kMessageButtonId));
+        ASSERT_EQ(Control(GUIManager::kMessageBoxId), nullptr);
+
+        ShowPage("Invite List");
+        Click(Control(kHouseRemove));
+        Requests();
+        Click(Control(kHouseSave));
+        const std::vector<std::pair<std::string, int>> invites(16, {longName, 0});
+        EXPECT_EQ(Requests(), std::vector<Bytes>{Save(130, 125, 7, invites, {{"Mira", 3}})});
+        EXPECT_EQ(Control(HouseDialog::kDialogId), nullptr);
+    }
 }
 
 // --- Drawing ---

@@ -1,10 +1,16 @@
 // The options dialog in the game and on the login screen: its two pages, what
 // each control writes and changes at once, the frame limit read from its box,
-// the skin of the whole GUI, and the back-end switch, which waits for the
-// main loop's safe point.
+// the skin of the whole GUI, the back-end switch, which waits for the main
+// loop's safe point and never leaves the client without a back end, and the
+// dialog staying open over the login screen when the game screen goes.
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "client/ConfigFile.h"
+#include "client/LoginBoxes.h"
 #include "client/Settings.h"
 #include "dialogs/social/OptionsDialog.h"
 #include "engine/GraphicsEngine.h"
@@ -16,6 +22,7 @@
 #include "engine/gui/GUITabgroup.h"
 #include "engine/gui/GUITextbox.h"
 #include "game/GameInterface.h"
+#include "platform/Platform.h"
 #include "sidewindows/SidePanel.h"
 #include "tests/dialogs/DialogFixture.h"
 #include "world/Map.h"
@@ -30,6 +37,24 @@ const int32_t kInterfaceControls[] = {kOptionsSkin,       kOptionsStatBars,    k
 const int32_t kGraphicsControls[] = {kOptionsStretching, kOptionsTimerMovement, kOptionsFloorFading,
                                      kOptionsSidestep,   kOptionsHealthWarning, kOptionsDirect3D,
                                      kOptionsDirectDraw, kOptionsOpenGL,        kOptionsFpsLimit};
+
+// The switches over one boolean option each, Interface page first.
+const struct {
+    int32_t id;
+    const char* key;
+    bool inverted;  // stored as the opposite of the box
+    const char* page;
+} kSwitches[] = {
+    {kOptionsForceRight, "forcewindowsright", false, "Interface"},
+    {kOptionsAutoOpenTab, "autoopentab", false, "Interface"},
+    {kOptionsClassicClick, "disablemenu", false, "Interface"},
+    {kOptionsExperience, "experiencecalculator", false, "Interface"},
+    {kOptionsStretching, "dontresize", true, "Graphics"},
+    {kOptionsTimerMovement, "timermovement", false, "Graphics"},
+    {kOptionsFloorFading, "floorfading", false, "Graphics"},
+    {kOptionsSidestep, "smoothsidestep", false, "Graphics"},
+    {kOptionsHealthWarning, "healthwarning", false, "Graphics"},
+};
 
 class OptionsDialogTest : public DialogTest {
 protected:
@@ -124,25 +149,11 @@ TEST_F(OptionsDialogTest, TheDualInterfaceStartsOnWithoutItsKeyAndUncheckingItCl
 }
 
 TEST_F(OptionsDialogTest, EverySwitchWritesItsOptionAtOnce) {
-    const struct {
-        int32_t id;
-        const char* key;
-        bool inverted;  // stored as the opposite of the box
-    } cases[] = {
-        {kOptionsForceRight, "forcewindowsright", false}, {kOptionsAutoOpenTab, "autoopentab", false},
-        {kOptionsClassicClick, "disablemenu", false},     {kOptionsExperience, "experiencecalculator", false},
-        {kOptionsStretching, "dontresize", true},         {kOptionsTimerMovement, "timermovement", false},
-        {kOptionsFloorFading, "floorfading", false},      {kOptionsSidestep, "smoothsidestep", false},
-        {kOptionsHealthWarning, "healthwarning", false},
-    };
     Enter();
     ASSERT_TRUE(options().Open());
-    for (const auto& c : cases) {
+    for (const auto& c : kSwitches) {
         SCOPED_TRACE(c.key);
-        ClickTab(c.id == kOptionsForceRight || c.id == kOptionsAutoOpenTab || c.id == kOptionsClassicClick ||
-                         c.id == kOptionsExperience
-                     ? "Interface"
-                     : "Graphics");
+        ClickTab(c.page);
         GUICheckbox* box = Find<GUICheckbox>(c.id);
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->framed);
@@ -269,6 +280,75 @@ TEST_F(OptionsDialogTest, AFailingEngineFallsBackAtTheSafePointAndTheChoiceIsKep
     DrawFrame();
 }
 
+// A switch that starts nothing, because every back end failed or the player
+// declined the fallbacks: the back end that ran before comes back without a
+// question, and the stored choice and the pushed-in button stay as they were,
+// so the next start does not meet the same failure. When even that one fails,
+// the options are saved and the program ends as a failed start ends.
+TEST_F(OptionsDialogTest, ASwitchThatStartsNothingGoesBackToTheOldBackEndOrEnds) {
+    const std::string d3d = "Failed to init Direct3D9 - try DirectDraw?";
+    const std::string ddraw = "Failed to init DirectDraw. Try OpenGL instead?";
+    const int yes = platform::kIdYes;
+    const int no = platform::kIdNo;
+    const struct {
+        const char* name;
+        const char* ini;            // the stored back end
+        std::set<int> failAtStart;  // the start falls back from these
+        int32_t button;
+        std::set<int> fail;         // what fails when the player switches
+        std::vector<int> answers;
+        std::vector<std::string> boxes;
+        int running;     // the back end afterwards; 0: the program ended
+        int32_t pushed;  // the button pushed in afterwards
+    } cases[] = {
+        {"DirectDraw fails, OpenGL declined", "", {}, kOptionsDirectDraw, {kEngineDirectDraw}, {no}, {ddraw},
+         kEngineDirect3D, kOptionsDirect3D},
+        {"back to the fallback that ran, not to the stored choice", "engine=opengl\n", {kEngineOpenGL},
+         kOptionsDirectDraw, {kEngineOpenGL, kEngineDirectDraw}, {no}, {ddraw}, kEngineDirect3D, kOptionsOpenGL},
+        {"every back end fails, the old one too", "", {}, kOptionsOpenGL,
+         {kEngineOpenGL, kEngineDirect3D, kEngineDirectDraw}, {yes, no}, {d3d, ddraw}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientFixture::failingEngines = c.failAtStart;
+        Enter(c.ini);
+        ASSERT_EQ(client->app->engineType, kEngineDirect3D);
+        const std::string stored = settings().options->GetString("options", "engine");
+        ASSERT_TRUE(options().Open());
+        ClickTab("Graphics");
+        ClickOn(kOptionsHealthWarning);  // a change of this session, to be saved
+        ClientFixture::failingEngines = c.fail;
+        fixture.platform.boxes.answers.assign(c.answers.begin(), c.answers.end());
+        fixture.platform.boxes.shown.clear();
+        fixture.platform.process.exits.clear();
+        ClickOn(c.button);
+        client->ApplyPendingChanges();
+
+        std::vector<std::string> shown;
+        for (const auto& box : fixture.platform.boxes.shown)
+            shown.push_back(box.text);
+        EXPECT_EQ(shown, c.boxes);
+        EXPECT_EQ(settings().options->GetString("options", "engine"), stored) << "the choice is not stored";
+        if (c.running != 0) {
+            ASSERT_NE(client->app->engine, nullptr);
+            EXPECT_EQ(engine().type, c.running);
+            EXPECT_TRUE(fixture.platform.process.exits.empty());
+            EXPECT_TRUE(client->app->running);
+            for (int32_t id : {kOptionsDirect3D, kOptionsDirectDraw, kOptionsOpenGL})
+                EXPECT_EQ(Find<GUIButton>(id)->style, id == c.pushed ? 1 : 0) << id;
+            DrawFrame();
+        } else {
+            EXPECT_EQ(client->app->engine, nullptr);
+            EXPECT_EQ(fixture.platform.process.exits, std::vector<int>{1});
+            EXPECT_FALSE(client->app->running);
+            ConfigFile saved;
+            ASSERT_TRUE(saved.Load(fixture.OptionsFolder() + "/velmora.ini"));
+            ASSERT_TRUE(saved.HasKey("options", "healthwarning"));
+            EXPECT_EQ(saved.GetBool("options", "healthwarning"), settings().GetHealthWarning());
+        }
+    }
+}
+
 TEST_F(OptionsDialogTest, OnTheLoginScreenTheGameScreensOptionsAreOnlyStored) {
     client = &fixture.StartClient("[options]\nfpslimit=0\n");
     ASSERT_EQ(client->game, nullptr);
@@ -285,5 +365,87 @@ TEST_F(OptionsDialogTest, OnTheLoginScreenTheGameScreensOptionsAreOnlyStored) {
     EXPECT_EQ(client->app->engineType, kEngineOpenGL);
     EXPECT_EQ(client->settings->options->GetString("options", "engine"), "opengl");
 }
+
+enum class Road { Logout, LostConnection };
+
+class OptionsAcrossLogoutTest : public OptionsDialogTest, public ::testing::WithParamInterface<Road> {};
+
+// The dialog opened in the game stays open when the game screen goes, on
+// either road, over the login screen that comes back, on the page it showed.
+// Each control acts there as it does on the login screen, none reaches the
+// freed game screen (the sanitizers watch), and a click on the dialog never
+// reaches the login screen's controls beneath it.
+TEST_P(OptionsAcrossLogoutTest, TheDialogStaysAndEveryControlWorksOnTheLoginScreen) {
+    Enter();
+    ASSERT_TRUE(options().Open());
+    ClickTab("Graphics");
+    DrawFrame();
+    if (GetParam() == Road::Logout)
+        client->ReturnToMenu();
+    else
+        client->RunPass();  // no game connection: back to the login screen, which connects again
+    ASSERT_EQ(client->game, nullptr);
+    ASSERT_NE(client->menu, nullptr);
+    gui().Update();
+    client->RunPass();
+    LoginBoxes::Close();  // the login road's own box
+    gui().Update();
+    ASSERT_NE(Dialog(), nullptr) << "closed with the game screen";
+    EXPECT_EQ(options().tab, 1);
+    EXPECT_TRUE(Shown(kOptionsOpenGL));
+    // It lies over the login screen as it lay over the game: the controls
+    // made after it are drawn before it.
+    const std::vector<GUIControl*>& stack = gui().root->children;
+    const auto place = [&stack](int32_t id) {
+        return std::find_if(stack.begin(), stack.end(), [id](const GUIControl* c) { return c->id == id; }) -
+               stack.begin();
+    };
+    for (int32_t id : {kOptionsButton, kAboutButton, kWebsiteButton, kLoginButton, kAccountLabel, kAccountBox,
+                       kPasswordLabel, kPasswordBox})
+        EXPECT_LT(place(id), place(kOptionsDialog)) << id;
+
+    for (const auto& s : kSwitches) {
+        ClickTab(s.page);
+        const bool before = Find<GUICheckbox>(s.id)->checked;
+        ClickOn(s.id);
+        EXPECT_NE(Find<GUICheckbox>(s.id)->checked, before) << s.key;
+        EXPECT_EQ(settings().options->GetBool("options", s.key), !before != s.inverted) << s.key;
+    }
+    ClickTab("Interface");
+    ClickOn(kOptionsDualInterface);
+    EXPECT_EQ(settings().options->GetInt("windows", "leftbarwidth"), 0);
+    StepForward(kOptionsStatBars);
+    EXPECT_EQ(settings().GetStatBarPosition(), 1);
+    StepForward(kOptionsLootMessages);
+    EXPECT_EQ(settings().GetLootMessageDisplay(), 2);
+    const int skin = settings().GetSkin();
+    StepForward(kOptionsSkin);
+    EXPECT_NE(settings().GetSkin(), skin);
+    EXPECT_EQ(gui().FindControl(LoginIds::kLoginButton)->skin, settings().GetSkin());
+    EXPECT_EQ(gui().FindControl(GUIManager::kMessageBoxId), nullptr) << "no click reached \"Login\"";
+
+    ClickTab("Graphics");
+    Find<GUITextbox>(kOptionsFpsLimit)->SetText("45");
+    Draw();
+    EXPECT_EQ(settings().GetFpsLimit(), 45);
+    ClickOn(kOptionsOpenGL);
+    client->RunPass();
+    EXPECT_EQ(client->app->engineType, kEngineOpenGL);
+    EXPECT_EQ(settings().options->GetString("options", "engine"), "opengl");
+
+    ClickOn(OptionsDialog::kCloseButtonId);
+    client->RunPass();
+    EXPECT_EQ(Dialog(), nullptr);
+    ConfigFile saved;
+    ASSERT_TRUE(saved.Load(fixture.OptionsFolder() + "/velmora.ini"));
+    EXPECT_EQ(saved.GetInt("options", "fpslimit"), 45);
+    EXPECT_EQ(saved.GetString("options", "engine"), "opengl");
+    EXPECT_TRUE(options().Open()) << "it opens again once closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoads, OptionsAcrossLogoutTest, ::testing::Values(Road::Logout, Road::LostConnection),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             return std::string(info.param == Road::Logout ? "AfterLogout" : "AfterLostConnection");
+                         });
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Whatever was open in the game, the login screen comes back alone: every
 // module closes the dialogs and menus it opened when the game screen goes, so
 // no stale window is drawn over the login screen and no callback reaches a
-// freed module or sends on the login connection.
+// freed module or sends on the login connection. The one exception is the
+// options dialog, which works on both screens: it stays open, whole, over the
+// login screen (its own tests play it there).
 //
 // Every dialog and menu the game screen can open is a row of this table; a new
 // dialog adds its row here.
@@ -306,6 +308,19 @@ const std::vector<OpenedInGame>& Rows() {
              InMessage message(frame.data(), int(frame.size()));
              game.protocol->Dispatch(message);
          }},
+        // A save too long for one request leaves the window and a box.
+        {"HouseSaveThatDoesNotFit", GUIManager::kMessageBoxId,
+         [](GameInterface& game) {
+             Wire house;
+             house.U8(0x28).Str("Harbour Lane 4").U16(130).U16(125).U8(7).U8(2).U8(7).U8(17);
+             for (int i = 0; i < 17; ++i)
+                 house.Str(std::string(1000, 'x')).U8(0);
+             house.U8(0).U8(0);
+             const Bytes frame = Frame(house.bytes);
+             InMessage message(frame.data(), int(frame.size()));
+             game.protocol->Dispatch(message);
+             game.house->SaveAndClose();
+         }},
         {"HouseBidding", HouseBiddingDialog::kDialogId,
          [](GameInterface& game) {
              const Bytes frame = Frame(
@@ -372,6 +387,18 @@ std::multiset<std::pair<int32_t, int32_t>> TreeIds(GUIManager& gui) {
     return ids;
 }
 
+// The ids of a dialog that outlives the game screen, with its controls; none
+// for any other.
+std::multiset<std::pair<int32_t, int32_t>> StayingIds(GUIManager& gui, int32_t id) {
+    std::multiset<std::pair<int32_t, int32_t>> ids;
+    const GUIControl* dialog = id == OptionsDialog::kDialogId ? gui.FindControl(id) : nullptr;
+    if (dialog) {
+        ids.insert({0, id});
+        CollectIds(dialog, id, ids);
+    }
+    return ids;
+}
+
 enum class Road { Logout, LostConnection };
 
 class TeardownTest : public GameTest, public ::testing::WithParamInterface<std::tuple<size_t, Road>> {};
@@ -392,6 +419,9 @@ TEST_P(TeardownTest, TheLoginScreenComesBackAlone) {
         ASSERT_NE(client->app->gui->FindControl(row.id), nullptr) << row.name << " did not open";
     else
         ASSERT_GT(TreeIds(*client->app->gui).size(), inGame.size()) << row.name << " did not open";
+    auto expected = loginScreen;
+    for (const auto& id : StayingIds(*client->app->gui, row.id))
+        expected.insert(id);
 
     if (std::get<1>(GetParam()) == Road::Logout) {
         client->ReturnToMenu();
@@ -406,7 +436,7 @@ TEST_P(TeardownTest, TheLoginScreenComesBackAlone) {
     client->RunPass();
     LoginBoxes::Close();  // the login road's own box, not the game's
     client->app->gui->Update();
-    EXPECT_EQ(TreeIds(*client->app->gui), loginScreen) << row.name;
+    EXPECT_EQ(TreeIds(*client->app->gui), expected) << row.name;
 }
 
 std::string RowName(const ::testing::TestParamInfo<std::tuple<size_t, Road>>& info) {

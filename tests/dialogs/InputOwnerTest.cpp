@@ -968,10 +968,12 @@ TEST_P(CoveredInputTest, InputOnACoveredWindowReachesOnlyTheWindowOverIt) {
     EXPECT_EQ(Snapshot(), before) << covered().name;
     // The cover gets the input.
     std::string chatExpected = chatBefore;
-    if (cover && covered().act == Act::Press)
+    if (cover && covered().act == Act::Press) {
         EXPECT_EQ(cover->presses, 1) << covered().name;
-    if (cover && covered().act == Act::Wheel)
+    }
+    if (cover && covered().act == Act::Wheel) {
         EXPECT_EQ(cover->wheels, 1) << covered().name;
+    }
     if (covered().cover && covered().act == Act::Drop) {
         const std::string chat = Chat();
         EXPECT_NE(chat.find(covered().cover->dropLine), std::string::npos) << covered().name << ": the cover's drop";

@@ -39,6 +39,8 @@ namespace {
 
 const char kTitle[] = "Velmora Online";
 const char kGraphicsFile[] = "velmora.gfx";
+const int kFontSprite = 2;
+const int kDragCursorSprite = 403;
 const char kLoginServerFile[] = "loginserver.txt";
 const char kStatusServerVariable[] = "VELMORA_STATUS_SERVER";
 
@@ -50,6 +52,23 @@ const uint32_t kMenuBackground = 0xFF191919;
 const uint32_t kGameBackground = 0xFF000000;
 
 const int kSKey = 0x53;
+
+// Whether the graphics file has a picture under every sprite that start-up
+// and every screen draw with: the font's glyph sheet, the drag cursor and each
+// skin the options offer. A stamp alone does not make a graphics file: other
+// bytes whose count is 1 or less hold no sprite at all, and would start a
+// client of empty frames without a word of text.
+bool HoldsNeededSprites(const SpriteStore& store, const Settings& settings) {
+    std::vector<int> needed = {kFontSprite, kDragCursorSprite};
+    for (const SkinEntry& skin : settings.GetSkins())
+        needed.push_back(skin.sprite);
+    for (int id : needed) {
+        const SpriteRecord* record = store.GetRecord(id);
+        if (!record || record->width == 0 || record->height == 0)
+            return false;
+    }
+    return true;
+}
 
 // One line of a text file read as text: up to the line feed, without the
 // carriage return before it. False when nothing is left.
@@ -173,9 +192,9 @@ bool Client::Init() {
     if (!LoadGraphicsFile())
         return false;
 
-    app->SetFont(app->sprites->DecodeSprite(2), true);
+    app->SetFont(app->sprites->DecodeSprite(kFontSprite), true);
     ApplyGuiStyle();
-    dragCursor = app->CreateCursor(app->sprites->DecodeSprite(403), 0, 0);
+    dragCursor = app->CreateCursor(app->sprites->DecodeSprite(kDragCursorSprite), 0, 0);
     app->SetCursor(1);
     optionsDialog = new OptionsDialog();
     aboutDialog = new AboutDialog();
@@ -256,15 +275,15 @@ void Client::EndAsFailedStart() {
 bool Client::LoadGraphicsFile() {
     gfxVersion = int32_t(app->sprites->Load(kGraphicsFile));
     // A file cut short (an interrupted copy or download; an empty one too)
-    // lacks pictures every screen needs, and the cure is the same as for an
-    // old one: reinstalling.
+    // or one of other bytes lacks pictures every screen needs, and the cure is
+    // the same as for an old one: reinstalling.
     const bool cutShort = app->sprites->CutShort();
     if (gfxVersion == 0 && !cutShort) {
         platform::ShowMessageBox("The graphics file velmora.gfx is missing.", "Load Error",
                                  platform::kMbOk | platform::kMbIconExclamation);
         return false;
     }
-    if (cutShort || gfxVersion <= SpriteStore::kOldestStamp) {
+    if (cutShort || gfxVersion <= SpriteStore::kOldestStamp || !HoldsNeededSprites(*app->sprites, *settings)) {
         platform::ShowMessageBox("The graphics file velmora.gfx is old - please reinstall your client.", "Load Error",
                                  platform::kMbOk | platform::kMbIconExclamation);
         return false;

@@ -32,8 +32,13 @@ void ConfigFile::Clear() { sections.clear(); }
 bool ConfigFile::Load(const std::string& filePath) {
     path = filePath;
     std::string content;
-    if (!platform::ReadWholeFile(filePath, content))
+    if (!platform::ReadWholeFile(filePath, content, kLargestRead))
         return false;
+    // The reader stops one byte past the bound. A line cut there goes with
+    // the rest: its value would be a shortened one ("windowwidth=12" of
+    // "windowwidth=1280").
+    if (content.size() > kLargestRead)
+        content.resize(content.rfind('\n') + 1);
     LoadText(content);
     return true;
 }

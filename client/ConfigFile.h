@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,12 @@ public:
     ~ConfigFile();
     ConfigFile(const ConfigFile&) = delete;
     ConfigFile& operator=(const ConfigFile&) = delete;
+
+    // The client writes a few kilobytes of options; a file may be hundreds of
+    // times that. Only this much of a file is read, up to its last whole line,
+    // so a huge one (damaged, or not the client's) costs no more time or
+    // memory than that.
+    static constexpr size_t kLargestRead = size_t(1) << 20;
 
     void Clear();
     // Appends what the file holds to what is held already; false when the

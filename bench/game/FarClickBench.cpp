@@ -17,7 +17,6 @@
 #include "net/Connection.h"
 #include "protocol/Protocol.h"
 #include "tests/support/ClientFixture.h"
-#include "tests/support/TestApp.h"
 #include "tools/gfxgen/GfxWriter.h"
 #include "world/Creature.h"
 #include "world/EffectList.h"
@@ -63,8 +62,7 @@ void BuildMaze(Map& map) {
 void BM_FarClick(benchmark::State& state) {
     ClientFixture fixture;
     GfxWriter writer;
-    writer.Put(2, MakeTestGlyphSheet());
-    writer.Put(403, GfxImage(32, 32));
+    ClientFixture::PutStartSprites(writer);
     Client* started = StartBenchGame(fixture, writer, state);
     if (!started)
         return;

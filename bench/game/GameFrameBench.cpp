@@ -11,7 +11,6 @@
 #include "game/GameInterface.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/RecordingEngine.h"
-#include "tests/support/TestApp.h"
 #include "tools/gfxgen/GfxWriter.h"
 
 namespace {
@@ -21,8 +20,7 @@ void BM_GameFrame(benchmark::State& state) {
     // The sprites start-up needs, with the default skin at its real size
     // (128 x 128): the skin's tiles are most of the frame's draw calls.
     GfxWriter writer;
-    writer.Put(2, MakeTestGlyphSheet());
-    writer.Put(403, GfxImage(32, 32));
+    ClientFixture::PutStartSprites(writer);
     writer.Put(5764, GfxImage(128, 128));
     writer.Put(6195, GfxImage(64, 13));
     writer.Put(6196, GfxImage(64, 13));

@@ -10,7 +10,6 @@
 #include "client/Client.h"
 #include "sidewindows/SideWindow.h"
 #include "tests/support/ClientFixture.h"
-#include "tests/support/TestApp.h"
 #include "tools/gfxgen/GfxWriter.h"
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 void BM_SideWindowLongTitle(benchmark::State& state) {
     ClientFixture fixture;
     GfxWriter writer;
-    writer.Put(2, MakeTestGlyphSheet());
+    ClientFixture::PutStartSprites(writer);
     writer.Put(5764, GfxImage(128, 128));
     // The window measures its title with the running client's font.
     if (!StartBenchGame(fixture, writer, state))

@@ -30,7 +30,6 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/RecordingEngine.h"
 #include "tests/support/Scratch.h"
-#include "tests/support/TestApp.h"
 #include "tools/gfxgen/GfxWriter.h"
 #include "world/Camera.h"
 #include "world/Map.h"
@@ -71,8 +70,7 @@ public:
 
     ExploredGame() {
         GfxWriter writer;
-        writer.Put(2, MakeTestGlyphSheet());
-        writer.Put(403, GfxImage(32, 32));
+        ClientFixture::PutStartSprites(writer);
         writer.Put(5764, GfxImage(128, 128));
         writer.Put(5768, GfxImage(18, 18));
         writer.Put(6195, GfxImage(64, 13));

@@ -222,7 +222,8 @@ void OutfitDialog::BuildPreview() {
     previewBuilt = true;
     // Each facing's standing frame lies three sprites after the last, its
     // mask twelve after it: an outfit the store cannot hold has no pictures.
-    const int last = outfit + kFramesPerFacing * (kFacings - 1) + kMaskOffset;
+    // The server's ids fill 32 bits, so the sum is made in 64.
+    const int64_t last = int64_t(outfit) + kFramesPerFacing * (kFacings - 1) + kMaskOffset;
     if (StoreId(outfit) == 0 || last >= SpriteStore::kMaxSprites)
         return;
     int values[9];

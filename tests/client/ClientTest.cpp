@@ -1,8 +1,10 @@
 // Start-up, the main loop and the switch between the two screens.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "client/ConfigFile.h"
 #include "client/Hosts.h"
@@ -23,6 +25,7 @@
 #include "tests/support/ClientFixture.h"
 #include "tests/support/GuiInput.h"
 #include "tests/support/RecordingEngine.h"
+#include "tools/gfxgen/GfxWriter.h"
 
 namespace {
 
@@ -123,6 +126,67 @@ TEST_F(ClientTest, GraphicsFileStampIsChecked) {
             EXPECT_TRUE(platform.boxes.shown.empty()) << c.name;
             EXPECT_NE(client.menu, nullptr);
         }
+    }
+}
+
+// A current stamp alone does not make a graphics file. Without a picture
+// under the font, the drag cursor or a skin the options offer, start-up
+// refuses the file as an old one instead of showing frames without text.
+TEST_F(ClientTest, AGraphicsFileWithoutTheSpritesEveryScreenNeedsIsRefused) {
+    using Bytes = std::vector<uint8_t>;
+    // Random bytes after a current stamp and a count that holds no sprite.
+    const auto garbage = [](int32_t count) {
+        Bytes bytes(4096);
+        std::mt19937 random(uint32_t(count) + 1);
+        for (uint8_t& byte : bytes)
+            byte = uint8_t(random());
+        const uint32_t header[2] = {kStamp, uint32_t(count)};
+        for (int i = 0; i < 8; ++i)
+            bytes[size_t(i)] = uint8_t(header[i / 4] >> (8 * (i % 4)));
+        return bytes;
+    };
+    // The sprites start-up needs, one of them an entry without a picture.
+    const auto without = [](int id) {
+        GfxWriter writer;
+        PutStartSprites(writer);
+        writer.Put(id, GfxImage());
+        return writer.Bytes(kStamp);
+    };
+    GfxWriter onlyFirst;
+    onlyFirst.Put(1, GfxImage(4, 4));
+    GfxWriter needed;
+    PutStartSprites(needed);
+
+    const struct {
+        const char* name;
+        Bytes file;
+        bool started;
+    } cases[] = {
+        {"random bytes, count -1", garbage(-1), false},
+        {"random bytes, the lowest count", garbage(INT32_MIN), false},
+        {"random bytes, count 0", garbage(0), false},
+        {"random bytes, count 1", garbage(1), false},
+        {"ends before the font", onlyFirst.Bytes(kStamp), false},
+        {"no picture for the font", without(2), false},
+        {"no picture for the drag cursor", without(403), false},
+        {"no picture for the first skin", without(1373), false},
+        {"no picture for the last skin", without(5764), false},
+        {"the needed sprites alone", needed.Bytes(kStamp), true},
+    };
+    const std::vector<std::string> refused = {
+        "Load Error: The graphics file velmora.gfx is old - please reinstall your client."};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dir.Path("velmora.gfx"), std::string(c.file.begin(), c.file.end()));
+        platform.boxes.shown.clear();
+        Client& client = MakeClient();
+        EXPECT_EQ(client.Init(), c.started);
+        EXPECT_EQ(client.gfxVersion, int32_t(kStamp));
+        std::vector<std::string> boxes;
+        for (const auto& box : platform.boxes.shown)
+            boxes.push_back(box.caption + ": " + box.text);
+        EXPECT_EQ(boxes, c.started ? std::vector<std::string>() : refused);
+        EXPECT_EQ(client.menu != nullptr, c.started);
     }
 }
 

@@ -62,6 +62,38 @@ TEST_F(ConfigFileTest, MissingFileFailsButKeepsThePath) {
     EXPECT_TRUE(file.Sections().empty());
 }
 
+// Only the start of a huge file is read, up to the last line that ends
+// within it: the settings before count, a line cut by the bound and all after
+// it do not.
+TEST_F(ConfigFileTest, OnlyTheStartOfAHugeFileIsRead) {
+    const size_t bound = ConfigFile::kLargestRead;
+    const std::string head = "[options]\r\nskin=1373\r\n";
+    // A line of no meaning, then one that the bound cuts after "windowwidth=12".
+    const std::string filler = std::string(bound - 14 - head.size() - 2, 'x') + "\r\n";
+    const std::string cut = "windowwidth=1280\r\nfpslimit=30\r\n[late]\r\nk=v\r\n";
+    const std::string last = "fpslimit=30";
+    const struct {
+        const char* name;
+        std::string text;
+        uintmax_t size;  // the file's length, zeros after the text
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"64 MiB", head + filler + cut, uintmax_t(64) << 20, {"[options]", "skin=1373"}},
+        {"one byte past the bound", head + filler + cut, bound + 1, {"[options]", "skin=1373"}},
+        {"a file of the bound's length is read whole",
+         head + std::string(bound - head.size() - last.size() - 2, 'x') + "\r\n" + last, bound,
+         {"[options]", "skin=1373", "fpslimit=30"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dir.Path("in.ini"), c.text);
+        std::filesystem::resize_file(dir.Path("in.ini"), c.size);
+        ConfigFile file;
+        EXPECT_TRUE(file.Load(dir.Path("in.ini")));
+        EXPECT_EQ(Dump(file), c.entries);
+    }
+}
+
 TEST_F(ConfigFileTest, LoadingAppendsSoTheSameFileTwiceDoublesEverySection) {
     ConfigFile file;
     Load(file, "[s]\nk=v\n");

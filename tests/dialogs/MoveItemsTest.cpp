@@ -118,6 +118,7 @@ protected:
 
 Bytes Move(std::vector<uint8_t> from, std::vector<uint8_t> to, uint8_t count) {
     Bytes bytes{0x0E};
+    bytes.reserve(bytes.size() + from.size() + to.size() + 1);
     bytes.insert(bytes.end(), from.begin(), from.end());
     bytes.insert(bytes.end(), to.begin(), to.end());
     bytes.push_back(count);

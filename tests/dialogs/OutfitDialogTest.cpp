@@ -284,6 +284,30 @@ TEST_F(OutfitDialogTest, ThePreviewIsBuiltOncePerChange) {
     EXPECT_EQ(dialog().skinColour, 6);
 }
 
+// The server's outfit ids fill 32 bits. Ids near the top of the signed and
+// the unsigned range have no pictures in the store, and finding that out
+// overflows nothing; the next outfit of the list still has its pictures.
+TEST_F(OutfitDialogTest, OutfitIdsNearTheTopOfTheRangeHaveNoPictures) {
+    // The last sprite an outfit needs lies 21 ids after it.
+    const std::vector<uint32_t> ids = {0x7FFFFFFFu - 21, 0x7FFFFFFFu - 20, 0x7FFFFFFFu,
+                                       0x80000000u,      0xFFFFFFFFu - 21, 0xFFFFFFFFu};
+    std::vector<Choice> outfits = {{10, 0}};
+    for (uint32_t id : ids)
+        outfits.push_back({id, 0});
+    Dispatch(Options(outfits, {{0, 0}}, {{0, 0}}));
+    for (uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        Click(GameIds::kOutfitNext);
+        EXPECT_EQ(uint32_t(dialog().outfit), id);
+        Redraw();
+        EXPECT_TRUE(PreviewDraws().empty());
+    }
+    Click(GameIds::kOutfitNext);
+    EXPECT_EQ(dialog().outfit, 10);
+    Redraw();
+    EXPECT_EQ(PreviewDraws().size(), 4u);
+}
+
 // Left open when the game ends, the dialog goes with the game screen; the
 // module keeps its pictures until the engine is replaced, so the next game's
 // dialog draws pictures of the engine of its time.

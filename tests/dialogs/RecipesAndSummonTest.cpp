@@ -48,6 +48,7 @@ std::vector<std::string> Rows(const GUISelect* list, bool right = false) {
 
 Bytes Summon(const std::string& name) {
     Bytes bytes = {0x29, uint8_t(name.size()), uint8_t(name.size() >> 8)};
+    bytes.reserve(bytes.size() + name.size());
     bytes.insert(bytes.end(), name.begin(), name.end());
     return bytes;
 }

@@ -39,6 +39,7 @@ const int kCtrl = platform::kVkControl;
 
 Bytes Str(const std::string& text) {
     Bytes bytes{uint8_t(text.size()), uint8_t(text.size() >> 8)};
+    bytes.reserve(bytes.size() + text.size());
     bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
 }

@@ -229,6 +229,7 @@ protected:
     }
     static Bytes Cast(int spell, const std::string& target = "") {
         Bytes bytes = {0x23, uint8_t(spell & 0xFF), uint8_t(spell >> 8), uint8_t(target.size()), 0};
+        bytes.reserve(bytes.size() + target.size());
         bytes.insert(bytes.end(), target.begin(), target.end());
         return bytes;
     }

@@ -88,8 +88,9 @@ TEST_F(RequestsTest, EveryRowOfTheTableDecodesAsWritten) {
             const std::vector<uint8_t>& frame = queued[i];
             ASSERT_GE(frame.size(), 3u) << row.name;
             EXPECT_EQ(size_t(frame[0] | frame[1] << 8), frame.size() - 2) << row.name;
-            if (!row.bytes.empty())
+            if (!row.bytes.empty()) {
                 EXPECT_EQ(Hex(frame.data() + 2, frame.size() - 2), row.bytes[i]) << row.name;
+            }
             frames.push_back(frame);
             sent.push_back({&row, i});
         }

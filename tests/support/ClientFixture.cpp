@@ -44,12 +44,17 @@ ClientFixture::~ClientFixture() {
     KEngine2::engineFactory = savedFactory_;
 }
 
+void ClientFixture::PutStartSprites(GfxWriter& writer) {
+    writer.Put(2, MakeTestGlyphSheet());
+    writer.Put(403, GfxImage(32, 32));
+    for (int skin : {1373, 1374, 5762, 5763, 5764})
+        writer.Put(skin, GfxImage(16, 16));
+}
+
 void ClientFixture::WriteGraphicsFile(uint32_t stamp, std::initializer_list<BlankSprite> extra) {
     GfxWriter writer;
-    writer.Put(2, MakeTestGlyphSheet());
+    PutStartSprites(writer);
     writer.Put(3, GfxImage(64, 32));
-    writer.Put(403, GfxImage(32, 32));
-    writer.Put(5764, GfxImage(16, 16));
     writer.Put(6540, GfxImage(40, 10));
     for (const BlankSprite& sprite : extra)
         writer.Put(sprite.id, GfxImage(sprite.width, sprite.height));

@@ -10,6 +10,8 @@
 #include "tests/support/Scratch.h"
 #include "tests/support/FakePlatform.h"
 
+class GfxWriter;
+
 // A client in a scratch working directory with its own application-data and
 // desktop folders, fake platform services and recording back ends. Back ends
 // of the types in failingEngines fail to initialise; with noScreenRead set
@@ -27,6 +29,9 @@ public:
         int width;
         int height;
     };
+    // The sprites without which start-up refuses a graphics file: the font's
+    // glyph sheet, the drag cursor and the skins, blank but for the font.
+    static void PutStartSprites(GfxWriter& writer);
     // A small graphics file with the sprites start-up and the login screen
     // use, and the extra ones.
     static constexpr uint32_t kStamp = 1500000000;

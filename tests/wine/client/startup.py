@@ -13,6 +13,7 @@ graphics-file check and closing the window.
 import argparse
 import glob
 import os
+import random
 import re
 import shutil
 import struct
@@ -106,17 +107,17 @@ class Client:
         self.out.close()
 
 
-def scratch(root, name, gfx, stamp, cut=None):
+def scratch(root, name, gfx, stamp, damage=None):
     """A fresh working directory with a graphics file of the stamp (None: no
-    file), cut to the length that cut gives for the whole one's (None: whole)."""
+    file), turned into what damage gives for its bytes (None: kept whole)."""
     path = os.path.join(root, name)
     shutil.rmtree(path, ignore_errors=True)
     os.makedirs(path)
     if stamp is not None:
         with open(gfx, "rb") as f:
             data = struct.pack("<I", stamp) + f.read()[4:]
-        if cut is not None:
-            data = data[:cut(len(data))]
+        if damage is not None:
+            data = damage(data)
         with open(os.path.join(path, "velmora.gfx"), "wb") as f:
             f.write(data)
     return path
@@ -234,9 +235,9 @@ def stand_in_runs_and_saves(args):
         client.stop()
 
 
-def stand_in_refuses(args, name, stamp, cut, text):
+def stand_in_refuses(args, name, stamp, damage, text):
     clear_options()
-    workdir = scratch(args.scratch, name, args.gfx, stamp, cut)
+    workdir = scratch(args.scratch, name, args.gfx, stamp, damage)
     client = Client(args.source, args.stand_in, workdir)
     try:
         box = wait_for("^Load Error$", client.process, 60)
@@ -272,11 +273,15 @@ def main():
         ("missing", None, None, missing),
         ("old", OLD_STAMP, None, old),
         # A file cut short is refused like an old one: reinstalling mends both.
-        ("empty", GOOD_STAMP, lambda whole: 0, old),
-        ("cut-short", GOOD_STAMP, lambda whole: whole // 2, old),
+        ("empty", GOOD_STAMP, lambda data: b"", old),
+        ("cut-short", GOOD_STAMP, lambda data: data[:len(data) // 2], old),
+        # So is one of other bytes behind a current stamp, whose count of -1
+        # holds no sprite: not a font, a cursor or a skin.
+        ("garbage", GOOD_STAMP,
+         lambda data: data[:4] + struct.pack("<i", -1) + random.Random(39).randbytes(4096), old),
     ]
-    for name, stamp, cut, text in refused:
-        stand_in_refuses(args, name, stamp, cut, text)
+    for name, stamp, damage, text in refused:
+        stand_in_refuses(args, name, stamp, damage, text)
 
     shutil.rmtree(args.scratch, ignore_errors=True)
     print(f"{len(failures)} failures")

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/Screenshot.h"
@@ -90,10 +90,13 @@ public:
     void RunPatcher(int32_t version);
 
     // Ctrl+S in the game: reads the screen (with Shift only the map view) and
-    // writes it to a PNG file on a thread of its own.
+    // writes it to a PNG file on a thread of its own. When no file comes of
+    // it (a back end that cannot read the screen, a folder that cannot be
+    // written), the status line says so.
     void RequestScreenshot();
-    static void ScreenshotThread(ScreenshotJob job);
-    // Waits until every screenshot file is written.
+    // The thread's body: true once the whole file is on the disk.
+    static bool ScreenshotThread(ScreenshotJob job);
+    // Waits until every screenshot thread has ended and reports the failed ones.
     void JoinScreenshotThreads();
 
     // The login servers in the order a connection tries them: A, B, C for
@@ -144,7 +147,10 @@ private:
     // alive between them, until the patcher has finished or the window closes.
     void RunSelfUpdate(int32_t version);
 
-    std::vector<std::thread> screenshotThreads;
+    // The screenshot threads still running or not yet looked at; each pass
+    // takes the finished ones (CollectScreenshots).
+    void CollectScreenshots(bool wait);
+    std::vector<std::future<bool>> screenshots;
 
     static Client* instance;
 };

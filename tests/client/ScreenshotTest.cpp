@@ -2,7 +2,9 @@
 // file that the thread writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "client/Client.h"
 #include "client/Screenshot.h"
@@ -10,6 +12,8 @@
 #include "game/GameInterface.h"
 #include "game/StatusLine.h"
 #include "lodepng.h"
+#include "net/Connection.h"
+#include "protocol/Protocol.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/RecordingEngine.h"
 #include "world/Map.h"
@@ -122,10 +126,53 @@ TEST_F(ScreenshotTest, OnlyTheLastFolderLevelIsMade) {
     EXPECT_FALSE(fs::exists(dir.Path("missing")));
 }
 
-TEST_F(ScreenshotTest, BackEndWithoutScreenReadShowsAndWritesNothing) {
-    noScreenRead = true;
-    EXPECT_EQ(Take(dir.Path("shots"), false).size(), 0u);
-    EXPECT_EQ(StatusLine::Instance()->statusText, "");
+// Whenever Ctrl+S leaves no file, the status line says so in place of
+// "Saving screenshot...", so the player does not look for a picture that
+// is not there.
+TEST_F(ScreenshotTest, NoFileMeansTheStatusLineSaysNoScreenshotWasSaved) {
+    const struct {
+        const char* name;
+        bool screenRead;
+        std::string folder;  // what sspath names
+        bool fileInTheWay;   // a plain file stands where the folder should be
+    } cases[] = {
+        {"a back end that cannot read the screen", false, "shots", false},
+        {"a folder whose parent is missing", true, "missing/shots", false},
+        {"a folder that cannot be written", true, "taken", true},
+    };
+    for (const auto& c : cases) {
+        noScreenRead = !c.screenRead;
+        const std::string folder = dir.Path(c.folder);
+        if (c.fileInTheWay) {
+            std::ofstream(folder) << "not a folder";
+        }
+        const std::vector<std::string> files = Take(folder, false);
+        EXPECT_EQ(StatusLine::Instance()->statusText, "No screenshot was saved.") << c.name;
+        EXPECT_TRUE(files.empty()) << c.name;
+    }
+}
+
+// The thread's result reaches the status line in a later pass of the main
+// loop, without anyone waiting for the thread.
+TEST_F(ScreenshotTest, AFailedWriteIsToldByTheMainLoop) {
+    const std::string folder = dir.Path("taken");
+    std::ofstream(folder) << "not a folder";
+    Client& client = StartClient("[options]\nfpslimit=0\nsspath=" + folder + "\n");
+    client.StartGame(false);
+    // A game connection being made keeps the game screen; an idle one would
+    // give it back for the login screen in the first pass.
+    client.protocol->connection->SetState(Connection::kConnecting);
+    StatusLine* status = StatusLine::Instance();
+    status->statusText.clear();
+    InputEvent ctrlS{InputEvent::KeyDown, 0x53, 0, 0};
+    ctrlS.modifiers = InputEvent::kCtrlHeld;
+    client.app->events.push_back(ctrlS);
+    client.RunPass();
+    ASSERT_NE(status->statusText, "") << "Ctrl+S took no screenshot";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (status->statusText == "Saving screenshot..." && std::chrono::steady_clock::now() < deadline)
+        client.RunPass();
+    EXPECT_EQ(status->statusText, "No screenshot was saved.");
 }
 
 }  // namespace

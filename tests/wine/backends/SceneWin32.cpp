@@ -219,7 +219,7 @@ public:
 };
 
 // Ends the frame; OpenGL reads its back buffer before the swap, Direct3D
-// reads the front buffer after the present.
+// after the present (the copy swap keeps the presented frame there).
 void EndAndRead(Harness& h, int type, const std::string& shot, bool read) {
     if (read && type == kEngineOpenGL)
         h.WriteReadScreen(shot);

@@ -359,6 +359,11 @@ void Client::DrawFrame() {
     app->gui->Update();
     if (game)
         StatusLine::Instance()->DrawMessages();
+    // Ctrl+S reads the frame here, whole but not yet presented; a game
+    // screen gone since the key takes its screenshot with it.
+    if (screenshotArea && game)
+        TakeScreenshot(*screenshotArea);
+    screenshotArea.reset();
     graphics->EndScene();
 }
 
@@ -521,22 +526,24 @@ void Client::RunSelfUpdate(int32_t version) {
 }
 
 void Client::RequestScreenshot() {
-    int x = 0;
-    int y = 0;
-    int width = app->clientWidth;
-    int height = app->clientHeight;
+    ScreenshotArea area;
+    area.width = app->clientWidth;
+    area.height = app->clientHeight;
     if (game && game->map && app->IsKeyDown(platform::kVkShift)) {
         const Map* map = game->map;
-        x = map->viewX;
-        y = map->viewY;
-        width = Map::kViewColumns * map->tileWidth;
-        height = Map::kViewRows * map->tileHeight;
+        area.x = map->viewX;
+        area.y = map->viewY;
+        area.width = Map::kViewColumns * map->tileWidth;
+        area.height = Map::kViewRows * map->tileHeight;
     }
-    if (!app->engine || width <= 0 || height <= 0)
+    if (area.width <= 0 || area.height <= 0)
         return;
-    // Read between two frames, so the picture is a finished one. A back end
-    // that cannot read the screen (DirectDraw) gives nothing.
-    uint8_t* block = app->engine->ReadScreen(x, y, width, height);
+    screenshotArea = area;
+}
+
+void Client::TakeScreenshot(const ScreenshotArea& area) {
+    // A back end that cannot read the screen (DirectDraw) gives nothing.
+    uint8_t* block = app->engine ? app->engine->ReadScreen(area.x, area.y, area.width, area.height) : nullptr;
     if (!block) {
         StatusLine::Instance()->SetText(kNoScreenshotText);
         return;
@@ -545,8 +552,8 @@ void Client::RequestScreenshot() {
 
     ScreenshotJob job;
     job.block.reset(block);
-    job.width = width;
-    job.height = height;
+    job.width = area.width;
+    job.height = area.height;
     job.folder = settings->GetScreenshotPath();
     try {
         screenshots.push_back(std::async(std::launch::async, &Client::ScreenshotThread, std::move(job)));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,11 @@ public:
     // the next main-loop pass carries out.
     void RunPatcher(int32_t version);
 
-    // Ctrl+S in the game: reads the screen (with Shift only the map view) and
-    // writes it to a PNG file on a thread of its own. When no file comes of
-    // it (a back end that cannot read the screen, a folder that cannot be
-    // written), the status line says so.
+    // Ctrl+S in the game: the client area (with Shift only the map view) is
+    // read at the end of the next drawn frame and written to a PNG file on a
+    // thread of its own. When no file comes of it (a back end that cannot
+    // read the screen, a folder that cannot be written), the status line
+    // says so.
     void RequestScreenshot();
     // The thread's body: true once the whole file is on the disk.
     static bool ScreenshotThread(ScreenshotJob job);
@@ -147,9 +149,12 @@ private:
     // alive between them, until the patcher has finished or the window closes.
     void RunSelfUpdate(int32_t version);
 
+    // Reads the asked-for area of the frame being drawn and starts its thread.
+    void TakeScreenshot(const ScreenshotArea& area);
     // The screenshot threads still running or not yet looked at; each pass
     // takes the finished ones (CollectScreenshots).
     void CollectScreenshots(bool wait);
+    std::optional<ScreenshotArea> screenshotArea;  // asked for, not yet read
     std::vector<std::future<bool>> screenshots;
 
     static Client* instance;

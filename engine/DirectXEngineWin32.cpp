@@ -79,9 +79,7 @@ bool DirectXEngine::InitInternal() {
     presentParameters_.BackBufferWidth = UINT(host->ClientWidth());
     presentParameters_.BackBufferHeight = UINT(host->ClientHeight());
     presentParameters_.BackBufferFormat = displayMode_.Format;
-    // Copy, not discard: the presented frame stays in the back buffer, where
-    // the screen read finds it.
-    presentParameters_.SwapEffect = D3DSWAPEFFECT_COPY;
+    presentParameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
     presentParameters_.Windowed = TRUE;
     presentParameters_.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     hr = direct3D_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, Window(), behaviour, &presentParameters_,
@@ -113,7 +111,7 @@ bool DirectXEngine::SetSettings() {
     presentParameters_.BackBufferWidth = UINT(host->ClientWidth());
     presentParameters_.BackBufferHeight = UINT(host->ClientHeight());
     presentParameters_.Windowed = TRUE;
-    presentParameters_.SwapEffect = D3DSWAPEFFECT_COPY;
+    presentParameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
     presentParameters_.BackBufferFormat = mode.Format;
     presentParameters_.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     if (FAILED(device_->Reset(&presentParameters_))) {
@@ -297,11 +295,12 @@ void DirectXEngine::SetNearestFilteringInternal(bool nearest) {
     device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
 }
 
-// The last frame is read from the back buffer, which the copy swap effect
-// keeps as it was presented. The front buffer would be the obvious source, but
-// under Wine GetFrontBufferData gives a black picture (it reads the GL front
-// buffer, which Mesa's software renderer leaves empty), and the back buffer
-// holds the game's own pixels, not whatever covers the window on the screen.
+// The frame is read from the back buffer before its present (the main loop
+// reads at the end of the frame); after the present the discard swap effect
+// leaves nothing defined there. The front buffer would be read after the
+// present, but under Wine GetFrontBufferData gives a black picture (it reads
+// the GL front buffer, which Mesa's software renderer leaves empty), and the
+// back buffer holds the game's own pixels, not whatever covers the window.
 uint8_t* DirectXEngine::ReadScreenInternal(int x, int y, int w, int h) {
     if (!device_ || w <= 0 || h <= 0)
         return nullptr;

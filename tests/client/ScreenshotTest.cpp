@@ -52,10 +52,14 @@ TEST(ScreenshotImage, BottomRowFirstBecomesTheLastRowAndOpaque) {
 
 class ScreenshotTest : public ::testing::Test, public ClientFixture {
 protected:
-    // Takes a screenshot in the game and returns the files in the folder.
+    // Takes a screenshot in the game, as Ctrl+S does, with one pass of the
+    // main loop, and returns the files in the folder.
     std::vector<std::string> Take(const std::string& sspath, bool shift) {
         Client& client = StartClient("[options]\nfpslimit=0\nsspath=" + sspath + "\n");
         client.StartGame(false);
+        // A game connection being made keeps the game screen; an idle one would
+        // give it back for the login screen before the frame is drawn.
+        client.protocol->connection->SetState(Connection::kConnecting);
         client.game->map->viewX = 40;
         client.game->map->viewY = 30;
         client.game->map->tileWidth = 32;  // the view as laid out unstretched
@@ -67,12 +71,30 @@ protected:
         engine = static_cast<RecordingEngine*>(client.app->engine);
         engine->Clear();
         client.RequestScreenshot();
+        client.RunPass();
         client.JoinScreenshotThreads();
         std::vector<std::string> files;
         if (fs::is_directory(sspath))
             for (const auto& entry : fs::directory_iterator(sspath))
                 files.push_back(entry.path().generic_string());
         return files;
+    }
+
+    // The screen reads among everything the pass drew, each marked when it
+    // lay outside a frame: read after the present, a back end's buffer may
+    // hold nothing of the picture.
+    std::vector<std::string> Reads() const {
+        std::vector<std::string> reads;
+        bool inFrame = false;
+        for (const std::string& call : engine->Log()) {
+            if (call.rfind("BeginScene", 0) == 0)
+                inFrame = true;
+            if (call.rfind("EndScene", 0) == 0)
+                inFrame = false;
+            if (call.rfind("ReadScreen", 0) == 0)
+                reads.push_back(call + (inFrame ? "" : " outside a frame"));
+        }
+        return reads;
     }
 
     RecordingEngine* engine = nullptr;
@@ -82,7 +104,7 @@ TEST_F(ScreenshotTest, WholeWindowIsWrittenAsPngRightSideUp) {
     const std::string folder = dir.Path("shots");
     const std::vector<std::string> files = Take(folder, false);
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(engine->Log(), (std::vector<std::string>{"ReadScreen(0, 0, 1000, 700)"}));
+    EXPECT_EQ(Reads(), (std::vector<std::string>{"ReadScreen(0, 0, 1000, 700)"}));
     EXPECT_EQ(StatusLine::Instance()->statusText, "Saving screenshot...");
 
     // The name is the local date and time, then the millisecond counter.
@@ -111,7 +133,7 @@ TEST_F(ScreenshotTest, WholeWindowIsWrittenAsPngRightSideUp) {
 
 TEST_F(ScreenshotTest, ShiftTakesTheMapViewOnly) {
     const std::vector<std::string> files = Take(dir.Path("shots"), true);
-    EXPECT_EQ(engine->Log(), (std::vector<std::string>{"ReadScreen(40, 30, 544, 416)"}));
+    EXPECT_EQ(Reads(), (std::vector<std::string>{"ReadScreen(40, 30, 544, 416)"}));
     ASSERT_EQ(files.size(), 1u);
     std::vector<unsigned char> image;
     unsigned width = 0;

@@ -1,10 +1,10 @@
 #include "client/Client.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <ctime>
 #include <new>
 #include <system_error>

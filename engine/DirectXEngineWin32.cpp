@@ -325,6 +325,7 @@ uint8_t* DirectXEngine::ReadScreenInternal(int x, int y, int w, int h) {
     backBuffer->Release();
     if (FAILED(copied)) {
         surface->Release();
+        // The text players know from the front-buffer read this one replaced.
         ShowError("Too bad, getting front buffer data did not work.");
         return nullptr;
     }

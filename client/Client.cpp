@@ -1,11 +1,14 @@
 #include "client/Client.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 #include <system_error>
+#include <thread>
 
 #include "client/Hosts.h"
 #include "client/MainMenu.h"
@@ -52,6 +55,8 @@ const uint32_t kMenuBackground = 0xFF191919;
 const uint32_t kGameBackground = 0xFF000000;
 
 const int kSKey = 0x53;
+// In place of "Saving screenshot..." when no file comes of Ctrl+S.
+const char kNoScreenshotText[] = "No screenshot was saved.";
 
 // Whether the graphics file has a picture under every sprite that start-up
 // and every screen draw with: the font's glyph sheet, the drag cursor and each
@@ -320,6 +325,7 @@ void Client::RunPass() {
     app->PumpMessages();
     while (app->HasEvents())
         HandleEvent(app->PopEvent());
+    CollectScreenshots(false);
 
     // A game connection that is gone brings the login screen back and logs in
     // again with the stored account, so the character list returns by itself.
@@ -400,6 +406,11 @@ void Client::DrawFrame() {
     app->gui->Update();
     if (game)
         StatusLine::Instance()->DrawMessages();
+    // Ctrl+S reads the frame here, whole but not yet presented; a game
+    // screen gone since the key takes its screenshot with it.
+    if (screenshotArea && game)
+        TakeScreenshot(*screenshotArea);
+    screenshotArea.reset();
     graphics->EndScene();
 }
 
@@ -562,55 +573,82 @@ void Client::RunSelfUpdate(int32_t version) {
 }
 
 void Client::RequestScreenshot() {
-    int x = 0;
-    int y = 0;
-    int width = app->clientWidth;
-    int height = app->clientHeight;
+    ScreenshotArea area;
+    area.width = app->clientWidth;
+    area.height = app->clientHeight;
     if (game && game->map && app->IsKeyDown(platform::kVkShift)) {
         const Map* map = game->map;
-        x = map->viewX;
-        y = map->viewY;
-        width = Map::kViewColumns * map->tileWidth;
-        height = Map::kViewRows * map->tileHeight;
+        area.x = map->viewX;
+        area.y = map->viewY;
+        area.width = Map::kViewColumns * map->tileWidth;
+        area.height = Map::kViewRows * map->tileHeight;
     }
-    if (!app->engine || width <= 0 || height <= 0)
+    if (area.width <= 0 || area.height <= 0)
         return;
-    // Read between two frames, so the picture is a finished one.
-    uint8_t* block = app->engine->ReadScreen(x, y, width, height);
-    if (!block)
+    screenshotArea = area;
+}
+
+void Client::TakeScreenshot(const ScreenshotArea& area) {
+    // A back end that cannot read the screen (DirectDraw) gives nothing.
+    uint8_t* block = app->engine ? app->engine->ReadScreen(area.x, area.y, area.width, area.height) : nullptr;
+    if (!block) {
+        StatusLine::Instance()->SetText(kNoScreenshotText);
         return;
+    }
     StatusLine::Instance()->SetText("Saving screenshot...");
 
     ScreenshotJob job;
     job.block.reset(block);
-    job.width = width;
-    job.height = height;
+    job.width = area.width;
+    job.height = area.height;
     job.folder = settings->GetScreenshotPath();
     try {
-        screenshotThreads.emplace_back(&Client::ScreenshotThread, std::move(job));
+        screenshots.push_back(std::async(std::launch::async, &Client::ScreenshotThread, std::move(job)));
     } catch (const std::system_error&) {
         // No thread to be had: this screenshot is lost, the game goes on.
+        StatusLine::Instance()->SetText(kNoScreenshotText);
     }
 }
 
-void Client::ScreenshotThread(ScreenshotJob job) {
+bool Client::ScreenshotThread(ScreenshotJob job) {
     std::vector<uint8_t> image = ScreenshotImage(job.block.get(), job.width, job.height);
     job.block.reset();
 
     std::tm now{};
     if (!platform::LocalTime(std::time(nullptr), now))
-        return;
-    // Only the last level of the folder is made; the encoder's failure to
-    // write the file is all that happens when that is not enough.
+        return false;
+    // Only the last level of the folder is made; when that is not enough, the
+    // file cannot be written and the player is told.
     const std::string folder = job.folder + "/";
     platform::MakeDirectory(folder);
     const std::string name = ScreenshotFileName(folder, now, GetTicks());
-    lodepng::encode(name, image, unsigned(job.width), unsigned(job.height));
+    // Encoded in memory and written as the program's own files are: a full
+    // disk or a short write leaves no cut picture under the name, and the
+    // result says whether the file is there.
+    std::vector<uint8_t> png;
+    if (lodepng::encode(png, image, unsigned(job.width), unsigned(job.height)) != 0)
+        return false;
+    return platform::WriteFileSafely(name, png);
 }
 
-void Client::JoinScreenshotThreads() {
-    for (std::thread& thread : screenshotThreads)
-        if (thread.joinable())
-            thread.join();
-    screenshotThreads.clear();
+void Client::CollectScreenshots(bool wait) {
+    for (auto it = screenshots.begin(); it != screenshots.end();) {
+        if (!wait && it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        bool saved = false;
+        try {
+            saved = it->get();
+        } catch (const std::bad_alloc&) {
+            // No memory for the picture or its file: this screenshot is lost.
+        }
+        it = screenshots.erase(it);
+        // The status line is the game screen's; after a logout the failure
+        // has no one to tell.
+        if (!saved && game)
+            StatusLine::Instance()->SetText(kNoScreenshotText);
+    }
 }
+
+void Client::JoinScreenshotThreads() { CollectScreenshots(true); }

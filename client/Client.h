@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/Screenshot.h"
@@ -98,11 +99,15 @@ public:
     // the next main-loop pass carries out.
     void RunPatcher(int32_t version);
 
-    // Ctrl+S in the game: reads the screen (with Shift only the map view) and
-    // writes it to a PNG file on a thread of its own.
+    // Ctrl+S in the game: the client area (with Shift only the map view) is
+    // read at the end of the next drawn frame and written to a PNG file on a
+    // thread of its own. When no file comes of it (a back end that cannot
+    // read the screen, a folder that cannot be written), the status line
+    // says so.
     void RequestScreenshot();
-    static void ScreenshotThread(ScreenshotJob job);
-    // Waits until every screenshot file is written.
+    // The thread's body: true once the whole file is on the disk.
+    static bool ScreenshotThread(ScreenshotJob job);
+    // Waits until every screenshot thread has ended and reports the failed ones.
     void JoinScreenshotThreads();
 
     // The login servers in the order a connection tries them: A, B, C for
@@ -153,7 +158,13 @@ private:
     // alive between them, until the patcher has finished or the window closes.
     void RunSelfUpdate(int32_t version);
 
-    std::vector<std::thread> screenshotThreads;
+    // Reads the asked-for area of the frame being drawn and starts its thread.
+    void TakeScreenshot(const ScreenshotArea& area);
+    // The screenshot threads still running or not yet looked at; each pass
+    // takes the finished ones (CollectScreenshots).
+    void CollectScreenshots(bool wait);
+    std::optional<ScreenshotArea> screenshotArea;  // asked for, not yet read
+    std::vector<std::future<bool>> screenshots;
 
     static Client* instance;
 };

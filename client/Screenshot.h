@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+// The part of the client area a screenshot takes, in window pixels.
+struct ScreenshotArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // What the main thread hands a screenshot thread, whole: the pixels it read
 // from the screen (width x height x 3 bytes, red, green, blue, bottom row
 // first) and the screenshot folder, read from the options before the thread

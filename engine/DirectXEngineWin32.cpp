@@ -295,38 +295,48 @@ void DirectXEngine::SetNearestFilteringInternal(bool nearest) {
     device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
 }
 
-// A copy of the whole screen is read and the client rectangle cut out of it:
-// GetFrontBufferData is the only read that works on a windowed device.
+// The frame is read from the back buffer before its present (the main loop
+// reads at the end of the frame); after the present the discard swap effect
+// leaves nothing defined there. The front buffer would be read after the
+// present, but under Wine GetFrontBufferData gives a black picture (it reads
+// the GL front buffer, which Mesa's software renderer leaves empty), and the
+// back buffer holds the game's own pixels, not whatever covers the window.
 uint8_t* DirectXEngine::ReadScreenInternal(int x, int y, int w, int h) {
     if (!device_ || w <= 0 || h <= 0)
         return nullptr;
-    WINDOWINFO info = {};
-    info.cbSize = sizeof(info);
-    if (::GetWindowInfo(Window(), &info)) {
-        x += info.rcClient.left;
-        y += info.rcClient.top;
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (FAILED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)))
+        return nullptr;
+    D3DSURFACE_DESC description = {};
+    backBuffer->GetDesc(&description);
+    // The copy below reads four bytes a pixel, blue first.
+    if (description.Format != D3DFMT_X8R8G8B8 && description.Format != D3DFMT_A8R8G8B8) {
+        backBuffer->Release();
+        return nullptr;
     }
-    D3DDISPLAYMODE mode = {};
-    device_->GetDisplayMode(0, &mode);
     IDirect3DSurface9* surface = nullptr;
-    if (FAILED(device_->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH,
-                                                    &surface, nullptr))) {
+    if (FAILED(device_->CreateOffscreenPlainSurface(description.Width, description.Height, description.Format,
+                                                    D3DPOOL_SYSTEMMEM, &surface, nullptr))) {
+        backBuffer->Release();
         ShowError("Too bad, creating an offscreen plain surface did not work.");
         return nullptr;
     }
-    if (FAILED(device_->GetFrontBufferData(0, surface))) {
+    const HRESULT copied = device_->GetRenderTargetData(backBuffer, surface);
+    backBuffer->Release();
+    if (FAILED(copied)) {
         surface->Release();
+        // The text players know from the front-buffer read this one replaced.
         ShowError("Too bad, getting front buffer data did not work.");
         return nullptr;
     }
     D3DLOCKED_RECT locked;
-    if (FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY | D3DLOCK_NOSYSLOCK | D3DLOCK_NO_DIRTY_UPDATE))) {
+    if (FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
         surface->Release();
         return nullptr;
     }
     uint8_t* block = new uint8_t[size_t(w) * size_t(h) * 3];
-    CopyScreenPixels(static_cast<const uint8_t*>(locked.pBits), locked.Pitch, int(mode.Width), int(mode.Height), x,
-                     y, w, h, block);
+    CopyScreenPixels(static_cast<const uint8_t*>(locked.pBits), locked.Pitch, int(description.Width),
+                     int(description.Height), x, y, w, h, block);
     surface->UnlockRect();
     surface->Release();
     return block;

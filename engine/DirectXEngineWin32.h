@@ -11,7 +11,8 @@
 
 // The Direct3D 9 back end (engine type 2), the default. Everything is drawn as
 // pre-transformed screen-space quads and triangles with alpha blending into a
-// windowed device whose back buffer has the size of the client area. Sprites
+// windowed device whose back buffer has the size of the client area; the
+// screen read takes the frame from it before the present. Sprites
 // are managed-pool textures, so a device reset does not make them again; the
 // off-screen buffer, the back-buffer references and the light map's vertex
 // buffer are made again on every reset.

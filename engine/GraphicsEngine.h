@@ -72,7 +72,9 @@ public:
     void RenderBuffer(float x, float y, float w, float h, float sourceWidth, float sourceHeight);
     void SetNearestFiltering(bool nearest);
     // A new block of w x h x 3 bytes (red, green, blue) that the caller frees
-    // with delete[], or null when the back end cannot read the screen.
+    // with delete[], or null when the back end cannot read the screen. Read
+    // at the end of a frame, before EndScene: once the frame is presented, a
+    // back end's buffer may hold nothing of it.
     uint8_t* ReadScreen(int x, int y, int w, int h);
 
     // Untextured triangles in their own colours (pre-transformed vertices with

@@ -386,6 +386,9 @@ TEST_F(ClientTest, CtrlSTakesAScreenshotOnlyInTheGameOutsideFightMode) {
         if (c.game) {
             client.StartGame(false);
             client.game->hotkeyMode = c.fightMode;
+            // A game connection being made keeps the game screen until the
+            // frame, where the screen is read.
+            client.protocol->connection->SetState(Connection::kConnecting);
         }
         platform.keys.down.clear();
         if (c.control)

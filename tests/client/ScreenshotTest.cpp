@@ -2,7 +2,9 @@
 // file that the thread writes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "client/Client.h"
 #include "client/Screenshot.h"
@@ -10,6 +12,8 @@
 #include "game/GameInterface.h"
 #include "game/StatusLine.h"
 #include "lodepng.h"
+#include "net/Connection.h"
+#include "protocol/Protocol.h"
 #include "tests/support/ClientFixture.h"
 #include "tests/support/RecordingEngine.h"
 #include "world/Map.h"
@@ -48,10 +52,14 @@ TEST(ScreenshotImage, BottomRowFirstBecomesTheLastRowAndOpaque) {
 
 class ScreenshotTest : public ::testing::Test, public ClientFixture {
 protected:
-    // Takes a screenshot in the game and returns the files in the folder.
+    // Takes a screenshot in the game, as Ctrl+S does, with one pass of the
+    // main loop, and returns the files in the folder.
     std::vector<std::string> Take(const std::string& sspath, bool shift) {
         Client& client = StartClient("[options]\nfpslimit=0\nsspath=" + sspath + "\n");
         client.StartGame(false);
+        // A game connection being made keeps the game screen; an idle one would
+        // give it back for the login screen before the frame is drawn.
+        client.protocol->connection->SetState(Connection::kConnecting);
         client.game->map->viewX = 40;
         client.game->map->viewY = 30;
         client.game->map->tileWidth = 32;  // the view as laid out unstretched
@@ -63,12 +71,30 @@ protected:
         engine = static_cast<RecordingEngine*>(client.app->engine);
         engine->Clear();
         client.RequestScreenshot();
+        client.RunPass();
         client.JoinScreenshotThreads();
         std::vector<std::string> files;
         if (fs::is_directory(sspath))
             for (const auto& entry : fs::directory_iterator(sspath))
                 files.push_back(entry.path().generic_string());
         return files;
+    }
+
+    // The screen reads among everything the pass drew, each marked when it
+    // lay outside a frame: read after the present, a back end's buffer may
+    // hold nothing of the picture.
+    std::vector<std::string> Reads() const {
+        std::vector<std::string> reads;
+        bool inFrame = false;
+        for (const std::string& call : engine->Log()) {
+            if (call.rfind("BeginScene", 0) == 0)
+                inFrame = true;
+            if (call.rfind("EndScene", 0) == 0)
+                inFrame = false;
+            if (call.rfind("ReadScreen", 0) == 0)
+                reads.push_back(call + (inFrame ? "" : " outside a frame"));
+        }
+        return reads;
     }
 
     RecordingEngine* engine = nullptr;
@@ -78,7 +104,7 @@ TEST_F(ScreenshotTest, WholeWindowIsWrittenAsPngRightSideUp) {
     const std::string folder = dir.Path("shots");
     const std::vector<std::string> files = Take(folder, false);
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(engine->Log(), (std::vector<std::string>{"ReadScreen(0, 0, 1000, 700)"}));
+    EXPECT_EQ(Reads(), (std::vector<std::string>{"ReadScreen(0, 0, 1000, 700)"}));
     EXPECT_EQ(StatusLine::Instance()->statusText, "Saving screenshot...");
 
     // The name is the local date and time, then the millisecond counter.
@@ -107,7 +133,7 @@ TEST_F(ScreenshotTest, WholeWindowIsWrittenAsPngRightSideUp) {
 
 TEST_F(ScreenshotTest, ShiftTakesTheMapViewOnly) {
     const std::vector<std::string> files = Take(dir.Path("shots"), true);
-    EXPECT_EQ(engine->Log(), (std::vector<std::string>{"ReadScreen(40, 30, 544, 416)"}));
+    EXPECT_EQ(Reads(), (std::vector<std::string>{"ReadScreen(40, 30, 544, 416)"}));
     ASSERT_EQ(files.size(), 1u);
     std::vector<unsigned char> image;
     unsigned width = 0;
@@ -122,10 +148,53 @@ TEST_F(ScreenshotTest, OnlyTheLastFolderLevelIsMade) {
     EXPECT_FALSE(fs::exists(dir.Path("missing")));
 }
 
-TEST_F(ScreenshotTest, BackEndWithoutScreenReadShowsAndWritesNothing) {
-    noScreenRead = true;
-    EXPECT_EQ(Take(dir.Path("shots"), false).size(), 0u);
-    EXPECT_EQ(StatusLine::Instance()->statusText, "");
+// Whenever Ctrl+S leaves no file, the status line says so in place of
+// "Saving screenshot...", so the player does not look for a picture that
+// is not there.
+TEST_F(ScreenshotTest, NoFileMeansTheStatusLineSaysNoScreenshotWasSaved) {
+    const struct {
+        const char* name;
+        bool screenRead;
+        std::string folder;  // what sspath names
+        bool fileInTheWay;   // a plain file stands where the folder should be
+    } cases[] = {
+        {"a back end that cannot read the screen", false, "shots", false},
+        {"a folder whose parent is missing", true, "missing/shots", false},
+        {"a folder that cannot be written", true, "taken", true},
+    };
+    for (const auto& c : cases) {
+        noScreenRead = !c.screenRead;
+        const std::string folder = dir.Path(c.folder);
+        if (c.fileInTheWay) {
+            std::ofstream(folder) << "not a folder";
+        }
+        const std::vector<std::string> files = Take(folder, false);
+        EXPECT_EQ(StatusLine::Instance()->statusText, "No screenshot was saved.") << c.name;
+        EXPECT_TRUE(files.empty()) << c.name;
+    }
+}
+
+// The thread's result reaches the status line in a later pass of the main
+// loop, without anyone waiting for the thread.
+TEST_F(ScreenshotTest, AFailedWriteIsToldByTheMainLoop) {
+    const std::string folder = dir.Path("taken");
+    std::ofstream(folder) << "not a folder";
+    Client& client = StartClient("[options]\nfpslimit=0\nsspath=" + folder + "\n");
+    client.StartGame(false);
+    // A game connection being made keeps the game screen; an idle one would
+    // give it back for the login screen in the first pass.
+    client.protocol->connection->SetState(Connection::kConnecting);
+    StatusLine* status = StatusLine::Instance();
+    status->statusText.clear();
+    InputEvent ctrlS{InputEvent::KeyDown, 0x53, 0, 0};
+    ctrlS.modifiers = InputEvent::kCtrlHeld;
+    client.app->events.push_back(ctrlS);
+    client.RunPass();
+    ASSERT_NE(status->statusText, "") << "Ctrl+S took no screenshot";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (status->statusText == "Saving screenshot..." && std::chrono::steady_clock::now() < deadline)
+        client.RunPass();
+    EXPECT_EQ(status->statusText, "No screenshot was saved.");
 }
 
 }  // namespace

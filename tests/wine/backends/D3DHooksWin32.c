@@ -63,8 +63,9 @@ static HRESULT WINAPI CreateTexture(IDirect3DDevice9* device, UINT width, UINT h
 
 /* The surface is switched only after the real call: Wine checks the method
    table of surfaces handed to it. */
-static HRESULT WINAPI GetFrontBufferData(IDirect3DDevice9* device, UINT swapChain, IDirect3DSurface9* surface) {
-    HRESULT hr = realDevice->GetFrontBufferData(device, swapChain, surface);
+static HRESULT WINAPI GetRenderTargetData(IDirect3DDevice9* device, IDirect3DSurface9* target,
+                                          IDirect3DSurface9* surface) {
+    HRESULT hr = realDevice->GetRenderTargetData(device, target, surface);
     if (SUCCEEDED(hr) && g_d3dHooks.failScreenLocks) {
         g_d3dHooks.failScreenLocks = 0;
         if (!realSurface) {
@@ -88,7 +89,7 @@ void HookDevice(IDirect3DDevice9* device) {
     hookedDevice.DrawPrimitiveUP = DrawPrimitiveUP;
     hookedDevice.DrawPrimitive = DrawPrimitive;
     hookedDevice.CreateTexture = CreateTexture;
-    hookedDevice.GetFrontBufferData = GetFrontBufferData;
+    hookedDevice.GetRenderTargetData = GetRenderTargetData;
     device->lpVtbl = &hookedDevice;
 }
 

@@ -218,14 +218,13 @@ public:
     Sprite keyedSprite;
 };
 
-// Ends the frame; OpenGL reads its back buffer before the swap, Direct3D
-// reads the front buffer after the present.
+// Ends the frame; a back end that can read the screen reads it first, as the
+// client reads a screenshot: before the present, after which a back buffer
+// holds nothing defined.
 void EndAndRead(Harness& h, int type, const std::string& shot, bool read) {
-    if (read && type == kEngineOpenGL)
+    if (read && type != kEngineDirectDraw)
         h.WriteReadScreen(shot);
     h.app->graphics->EndScene();
-    if (read && type == kEngineDirect3D)
-        h.WriteReadScreen(shot);
 }
 
 void DirectDrawSkins(Harness& h) {

@@ -67,9 +67,6 @@ class Image:
         i = (y * self.width + x) * 3
         return tuple(self.pixels[i:i + 3])
 
-    def all_black(self):
-        return not any(self.pixels)
-
 
 def screenshot(x, y, w, h, path):
     xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
@@ -214,15 +211,10 @@ def scene(args, report):
             if check_pixels(run, image, shot, report) == 0:
                 report.ok(f"{run.label} {shot}: {checked} pixels as expected")
         for shot, image in run.reads.items():
-            if engine == 2 and image.all_black():
-                # Wine reads the Direct3D front buffer through Mesa's front
-                # buffer, which llvmpipe on Xvfb leaves black.
-                print(f"note {run.label}: ReadScreen gave a black {shot} (front-buffer reads are black under Wine)")
-                continue
             if check_pixels(run, image, shot, report, "ReadScreen") == 0:
                 report.ok(f"{run.label} ReadScreen {shot}: matches the expected pixels")
-        if engine == 1 and "scene" not in run.reads:
-            report.fail("OpenGL: no ReadScreen block of the scene")
+        if engine in (1, 2) and "scene" not in run.reads:
+            report.fail(f"{run.label}: no ReadScreen block of the scene")
 
     # The pixels every back end must show alike.
     shared = {}

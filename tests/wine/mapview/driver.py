@@ -338,10 +338,6 @@ def differing(a, b, tolerance=TOLERANCE, blending=True):
     return count
 
 
-def all_black(picture):
-    return not any(picture.pixels)
-
-
 def main():
     args = winedriver.scratch_args()
     report = Report()
@@ -354,12 +350,8 @@ def main():
         check_night(name, engine, shots["day"], shots["night"], report)
         check_step(name, shots["stepped"], report)
         if "client" in shots:
-            if engine == 2 and all_black(shots["client"]):
-                # As in tests/wine/backends: Wine gives black front-buffer reads.
-                print(f"note {name}: the map-view screenshot is black (front-buffer reads are black under Wine)")
-            else:
-                report.check(differing(shots["client"], shots["day"]) == 0,
-                             f"{name}: the map-view screenshot shows what the window shows")
+            report.check(differing(shots["client"], shots["day"]) == 0,
+                         f"{name}: the map-view screenshot shows what the window shows")
     for engine in (1, 3):
         count = differing(pictures[2]["day"], pictures[engine]["day"], blending=engine != 3)
         report.check(count == 0, f"{ENGINES[engine]} draws the daylight scene as Direct3D 9 does "

@@ -64,6 +64,8 @@ private:
     void DrawSprite(Sprite* sprite, float x, float y, float w, float h, float textureWidth, float textureHeight,
                     float sourceX, float sourceY, float sourceWidth, float sourceHeight, const uint32_t colors[4]);
     void ReleaseTargets();
+    // Makes, fills and releases a 16 MB render target, once the device exists.
+    void WidenFreedMemoryKept();
     // Draws count / 3 triangles through the vertex buffer, appended behind the
     // vertices drawn before or, when the buffer is full, from the start of a
     // discarded one. With positionsAndColours only x, y and colour are taken

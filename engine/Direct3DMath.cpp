@@ -69,6 +69,12 @@ std::vector<int> BatchChunks(int count) {
     return chunks;
 }
 
+VertexSlot NextVertexSlot(int used, int count, int capacity) {
+    if (used > 0 && used <= capacity - count)
+        return {used, false};
+    return {0, true};
+}
+
 void CopyBatchVertices(const ScreenVertex* in, int count, ScreenVertex* out) {
     for (int i = 0; i < count; ++i)
         out[i] = Vertex(in[i].x, in[i].y, in[i].color, 0, 0);

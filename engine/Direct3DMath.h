@@ -59,6 +59,19 @@ void BatchTriangles(const BatchQuad* quads, int count, uint32_t d3dColor, std::v
 // kBatchVertices at a time so that the vertex buffer is never overrun.
 std::vector<int> BatchChunks(int count);
 
+// Where the next count vertices go in the dynamic vertex buffer that holds
+// capacity vertices, of which used are written since the buffer was last
+// discarded: appended behind them while they fit (a no-overwrite lock, which
+// never waits for a draw still reading the earlier ones), else from the start
+// of a discarded buffer (the driver hands out fresh memory instead of waiting).
+// A buffer nothing was written to yet is discarded too. count is at most
+// capacity (BatchChunks sees to that).
+struct VertexSlot {
+    int first;     // the first vertex written, the start vertex of the draw
+    bool discard;  // lock with D3DLOCK_DISCARD rather than D3DLOCK_NOOVERWRITE
+};
+VertexSlot NextVertexSlot(int used, int count, int capacity);
+
 // Copies x, y and colour of the light-map vertices and fills in the rest
 // (z 0, rhw 1, no texture coordinates).
 void CopyBatchVertices(const ScreenVertex* in, int count, ScreenVertex* out);

@@ -89,7 +89,24 @@ bool DirectXEngine::InitInternal() {
         ShowError(D3DErrorText("Failed to create device", uint32_t(hr)));
         return false;
     }
+    WidenFreedMemoryKept();
     return SetSettings();
+}
+
+// Under Wine the device draws through Mesa's renderer, on the CPU, in this
+// process, which allocates and frees megabytes every game frame; the C library
+// gave the freed top of its heap back to the system and the next frame
+// faulted it in again (see OpenGLEngine::WidenFreedMemoryKept). A 16 MB
+// render target, filled so that its memory is really allocated, and released
+// at once raises the C library's limits for good; on a graphics card it costs
+// nothing.
+void DirectXEngine::WidenFreedMemoryKept() {
+    IDirect3DSurface9* scratch = nullptr;
+    if (FAILED(device_->CreateRenderTarget(2048, 2048, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &scratch,
+                                           nullptr)))
+        return;
+    device_->ColorFill(scratch, nullptr, 0);
+    scratch->Release();
 }
 
 // Resets the device for the current client size and sets the drawing state.
@@ -141,10 +158,16 @@ bool DirectXEngine::SetSettings() {
         ShowError(D3DErrorText("Failed to create render target in reset", uint32_t(hr)));
         return false;
     }
-    // Without it the light map draws nothing; everything else still works.
-    if (FAILED(device_->CreateVertexBuffer(UINT(kBatchVertices * sizeof(ScreenVertex)), 0, kScreenVertexFormat,
-                                           D3DPOOL_MANAGED, &vertexBuffer_, nullptr)))
+    // Dynamic and write-only in the default pool, so that a lock can append
+    // behind what a draw still reads or hand out fresh memory instead of
+    // waiting for it; a default-pool buffer blocks a Reset, so it is released
+    // above and made again here. Without it the light map draws nothing and
+    // text goes through DrawPrimitiveUP; everything else still works.
+    if (FAILED(device_->CreateVertexBuffer(UINT(kBatchVertices * sizeof(ScreenVertex)),
+                                           D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kScreenVertexFormat,
+                                           D3DPOOL_DEFAULT, &vertexBuffer_, nullptr)))
         vertexBuffer_ = nullptr;
+    vertexBufferUsed_ = 0;
     return true;
 }
 
@@ -233,19 +256,30 @@ void DirectXEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad* q
     }
     // Through our own vertex buffer rather than DrawPrimitiveUP: under Wine,
     // text drawn with DrawPrimitiveUP grew the process heap for good, by about
-    // 1 MB for every round of dialogs (tests/wine/hostile). Only the part
-    // written is locked, so that only that part is uploaded.
+    // 1 MB for every round of dialogs (tests/wine/hostile).
+    DrawFromVertexBuffer(batchVertices_.data(), int(batchVertices_.size()), false);
+}
+
+// Each chunk is appended to the vertex buffer and drawn from there. The locks
+// never wait: a lock without flags on a range a draw had just read made Wine's
+// Direct3D wait for that draw, at every text.
+void DirectXEngine::DrawFromVertexBuffer(const ScreenVertex* vertices, int count, bool positionsAndColours) {
     device_->SetStreamSource(0, vertexBuffer_, 0, sizeof(ScreenVertex));
-    const ScreenVertex* next = batchVertices_.data();
-    for (int chunk : BatchChunks(int(batchVertices_.size()))) {
-        const UINT bytes = UINT(chunk) * UINT(sizeof(ScreenVertex));
+    for (int chunk : BatchChunks(count)) {
+        const VertexSlot slot = NextVertexSlot(vertexBufferUsed_, chunk, kBatchVertices);
+        const UINT stride = UINT(sizeof(ScreenVertex));
         void* data = nullptr;
-        if (FAILED(vertexBuffer_->Lock(0, bytes, &data, 0)))
+        if (FAILED(vertexBuffer_->Lock(UINT(slot.first) * stride, UINT(chunk) * stride, &data,
+                                       slot.discard ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE)))
             break;
-        std::memcpy(data, next, bytes);
+        if (positionsAndColours)
+            CopyBatchVertices(vertices, chunk, static_cast<ScreenVertex*>(data));
+        else
+            std::memcpy(data, vertices, size_t(chunk) * stride);
         vertexBuffer_->Unlock();
-        device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(chunk / 3));
-        next += chunk;
+        vertexBufferUsed_ = slot.first + chunk;
+        device_->DrawPrimitive(D3DPT_TRIANGLELIST, UINT(slot.first), UINT(chunk / 3));
+        vertices += chunk;
     }
     device_->SetStreamSource(0, nullptr, 0, 0);
 }
@@ -375,22 +409,9 @@ void DirectXEngine::ReleaseSpriteInternal(Sprite* sprite) {
 }
 
 void DirectXEngine::RenderBatch(const ScreenVertex* vertices, int count) {
-    if (!device_ || !vertexBuffer_ || !vertices)
+    if (!device_ || !vertexBuffer_ || !vertices || BatchChunks(count).empty())
         return;
-    const std::vector<int> chunks = BatchChunks(count);
-    if (chunks.empty())
-        return;
-    device_->SetStreamSource(0, vertexBuffer_, 0, sizeof(ScreenVertex));
     device_->SetTexture(0, nullptr);
     // Meshes larger than the buffer are drawn a buffer-full at a time.
-    for (int chunk : chunks) {
-        void* data = nullptr;
-        if (FAILED(vertexBuffer_->Lock(0, 0, &data, 0)))
-            break;
-        CopyBatchVertices(vertices, chunk, static_cast<ScreenVertex*>(data));
-        vertexBuffer_->Unlock();
-        device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(chunk / 3));
-        vertices += chunk;
-    }
-    device_->SetStreamSource(0, nullptr, 0, 0);
+    DrawFromVertexBuffer(vertices, count, true);
 }

@@ -14,8 +14,9 @@
 // windowed device whose back buffer has the size of the client area; the
 // screen read takes the frame from it before the present. Sprites
 // are managed-pool textures, so a device reset does not make them again; the
-// off-screen buffer, the back-buffer references and the light map's vertex
-// buffer are made again on every reset.
+// off-screen buffer, the back-buffer references and the vertex buffer (text
+// and the light map, a dynamic default-pool buffer) are made again on every
+// reset.
 class DirectXEngine : public GraphicsEngine {
 public:
     DirectXEngine() = default;
@@ -64,6 +65,13 @@ private:
     void DrawSprite(Sprite* sprite, float x, float y, float w, float h, float textureWidth, float textureHeight,
                     float sourceX, float sourceY, float sourceWidth, float sourceHeight, const uint32_t colors[4]);
     void ReleaseTargets();
+    // Makes, fills and releases a 16 MB render target, once the device exists.
+    void WidenFreedMemoryKept();
+    // Draws count / 3 triangles through the vertex buffer, appended behind the
+    // vertices drawn before or, when the buffer is full, from the start of a
+    // discarded one. With positionsAndColours only x, y and colour are taken
+    // (the light map's untextured vertices).
+    void DrawFromVertexBuffer(const ScreenVertex* vertices, int count, bool positionsAndColours);
     // Ends the program after a failure it cannot draw past.
     [[noreturn]] void Fail(const std::string& message);
 
@@ -75,6 +83,8 @@ private:
     IDirect3DSurface9* windowTarget_ = nullptr;
     IDirect3DSurface9* stretchTarget_ = nullptr;
     IDirect3DVertexBuffer9* vertexBuffer_ = nullptr;
+    // Vertices written to vertexBuffer_ since it was made or last discarded.
+    int vertexBufferUsed_ = 0;
     int bufferSize_ = kDirect3DBufferSize;
     // A Reset failed: the device has no targets until a later Reset works, so
     // every frame tries again and is skipped while it fails.

@@ -55,6 +55,8 @@ private:
     // Binds a texture name unless it is bound already.
     void BindTexture(unsigned name);
     void DeleteTexture(unsigned name);
+    // Makes and frees a 16 MB texture, once the context is current.
+    void WidenFreedMemoryKept();
 
     HDC deviceContext_ = nullptr;
     HGLRC renderingContext_ = nullptr;

@@ -121,6 +121,26 @@ TEST(Direct3DMath, BatchChunksNeverOverrunTheVertexBuffer) {
         EXPECT_EQ(BatchChunks(c.count), c.chunks) << c.count;
 }
 
+TEST(Direct3DMath, VertexSlotsAppendUntilFullThenStartOverWithADiscard) {
+    const struct {
+        int used, count, first;
+        bool discard;
+    } cases[] = {
+        {0, 6, 0, true},           // a new buffer
+        {6, 6, 6, false},          // behind the vertices written
+        {14994, 6, 14994, false},  // the last room exactly
+        {14995, 6, 0, true},       // one vertex too many: start over
+        {15000, 3, 0, true},       // full
+        {9000, 15000, 0, true},    // a whole buffer's chunk
+        {0, 15000, 0, true},
+    };
+    for (const auto& c : cases) {
+        const VertexSlot slot = NextVertexSlot(c.used, c.count, kBatchVertices);
+        EXPECT_EQ(slot.first, c.first) << c.used << " + " << c.count;
+        EXPECT_EQ(slot.discard, c.discard) << c.used << " + " << c.count;
+    }
+}
+
 TEST(Direct3DMath, BatchVerticesKeepPositionAndColourOnly) {
     const ScreenVertex in[2] = {{1, 2, 9, 9, 0x80FF0000u, 7, 7}, {3, 4, -1, 0, 0x11223344u, 1, 1}};
     ScreenVertex out[2];

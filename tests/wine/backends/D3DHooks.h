@@ -2,8 +2,8 @@
 
 // Fault injection for the Direct3D back end. A device cannot be lost under
 // Wine and LockRect does not fail there, so these hooks put a copy of the
-// device's method table in front of the real one: they count draw calls and
-// resets and can make TestCooperativeLevel report a lost device or LockRect
+// device's method table in front of the real one: they count draw calls,
+// resets and vertex-buffer locks and can make TestCooperativeLevel report a lost device or LockRect
 // fail, while every other call reaches the real device.
 
 #include "platform/Win32.h"
@@ -23,6 +23,18 @@ struct D3DHookState {
     int drawPrimitive;
     int resets;
     int presents;
+    // Vertex buffers made through the device, how the last one was made, and
+    // the locks of those buffers: the plain ones (neither discard nor
+    // no-overwrite), and the no-overwrite ones that reached into vertices
+    // written since the last discard, which a draw may still be reading.
+    int vertexBuffers;
+    DWORD vertexBufferUsage;
+    D3DPOOL vertexBufferPool;
+    int discardLocks;
+    int appendLocks;
+    int plainLocks;
+    int overwritingLocks;
+    UINT writtenEnd;  // bytes written since the last discard, as far as the furthest lock
 };
 
 extern struct D3DHookState g_d3dHooks;

@@ -9,6 +9,57 @@ static IDirect3DTexture9Vtbl lockFailingTexture;
 static const IDirect3DSurface9Vtbl* realSurface;
 static IDirect3DSurface9Vtbl lockFailingSurface;
 
+static const IDirect3DVertexBuffer9Vtbl* realVertexBuffer;
+static IDirect3DVertexBuffer9Vtbl loggedVertexBuffer;
+
+static HRESULT WINAPI VertexBufferLock(IDirect3DVertexBuffer9* buffer, UINT offset, UINT size, void** data,
+                                       DWORD flags) {
+    if (flags & D3DLOCK_DISCARD) {
+        ++g_d3dHooks.discardLocks;
+        g_d3dHooks.writtenEnd = 0;
+    } else if (flags & D3DLOCK_NOOVERWRITE) {
+        ++g_d3dHooks.appendLocks;
+        if (offset < g_d3dHooks.writtenEnd)
+            ++g_d3dHooks.overwritingLocks;
+    } else {
+        ++g_d3dHooks.plainLocks;
+    }
+    if (offset + size > g_d3dHooks.writtenEnd)
+        g_d3dHooks.writtenEnd = offset + size;
+    return realVertexBuffer->Lock(buffer, offset, size, data, flags);
+}
+
+static HRESULT WINAPI CreateVertexBuffer(IDirect3DDevice9* device, UINT length, DWORD usage, DWORD fvf,
+                                         D3DPOOL pool, IDirect3DVertexBuffer9** buffer, HANDLE* shared) {
+    HRESULT hr = realDevice->CreateVertexBuffer(device, length, usage, fvf, pool, buffer, shared);
+    if (SUCCEEDED(hr)) {
+        ++g_d3dHooks.vertexBuffers;
+        g_d3dHooks.vertexBufferUsage = usage;
+        g_d3dHooks.vertexBufferPool = pool;
+        g_d3dHooks.writtenEnd = 0;
+        if (!realVertexBuffer) {
+            realVertexBuffer = (*buffer)->lpVtbl;
+            loggedVertexBuffer = *realVertexBuffer;
+            loggedVertexBuffer.Lock = VertexBufferLock;
+        }
+        (*buffer)->lpVtbl = &loggedVertexBuffer;
+    }
+    return hr;
+}
+
+/* Wine checks the method table of a buffer handed to it, so the buffer shows
+   its real one for the call. */
+static HRESULT WINAPI SetStreamSource(IDirect3DDevice9* device, UINT stream, IDirect3DVertexBuffer9* buffer,
+                                      UINT offset, UINT stride) {
+    HRESULT hr;
+    if (!buffer || buffer->lpVtbl != &loggedVertexBuffer)
+        return realDevice->SetStreamSource(device, stream, buffer, offset, stride);
+    buffer->lpVtbl = (IDirect3DVertexBuffer9Vtbl*)realVertexBuffer;
+    hr = realDevice->SetStreamSource(device, stream, buffer, offset, stride);
+    buffer->lpVtbl = &loggedVertexBuffer;
+    return hr;
+}
+
 static HRESULT WINAPI TestCooperativeLevel(IDirect3DDevice9* device) {
     if (g_d3dHooks.reportOk)
         return D3D_OK;
@@ -90,6 +141,8 @@ void HookDevice(IDirect3DDevice9* device) {
     hookedDevice.DrawPrimitive = DrawPrimitive;
     hookedDevice.CreateTexture = CreateTexture;
     hookedDevice.GetRenderTargetData = GetRenderTargetData;
+    hookedDevice.CreateVertexBuffer = CreateVertexBuffer;
+    hookedDevice.SetStreamSource = SetStreamSource;
     device->lpVtbl = &hookedDevice;
 }
 

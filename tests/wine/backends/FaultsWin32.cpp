@@ -87,11 +87,22 @@ int RunDirect3DFaults(Harness& h) {
     h.Check(!g.BeginScene() && !g.BeginScene(), "frames are skipped while the device is lost");
     h.Check(g_d3dHooks.resets == 0, "a lost device is not reset");
     g_d3dHooks.forcedLevel = D3DERR_DEVICENOTRESET;
+    g_d3dHooks.vertexBuffers = 0;
     const bool drew = g.BeginScene();
     g_d3dHooks.forcedLevel = 0;
     h.Check(drew && g_d3dHooks.resets == 1, "a device that can be reset is reset and the frame drawn");
+    // The reset worked although the vertex buffer lies in the default pool, so
+    // it was released first; it is made again, and text draws from it.
+    h.Check(g_d3dHooks.vertexBuffers == 1 && g_d3dHooks.vertexBufferPool == D3DPOOL_DEFAULT &&
+                g_d3dHooks.vertexBufferUsage == (D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY),
+            "the reset made the vertex buffer again, dynamic and write-only in the default pool");
     if (drew) {
         DrawBufferFrame(g);
+        g_d3dHooks.drawPrimitive = 0;
+        g_d3dHooks.drawPrimitiveUp = 0;
+        g.RenderText("Hello, world", 10, 10, 0xFFFFFFFFu, false);
+        h.Check(g_d3dHooks.drawPrimitive == 1 && g_d3dHooks.drawPrimitiveUp == 0,
+                "after the reset a text is still one draw from the buffer");
         g.EndScene();
     }
 
@@ -131,6 +142,38 @@ int RunDirect3DFaults(Harness& h) {
     h.Expect("recovered", 320, 320, 0xFF00FF00u, 2, "d3d", "last-triangle-of-the-mesh");
     h.Expect("recovered", 500, 500, kClear, 2, "d3d", "background");
     h.Shot("recovered");
+
+    // A frame of texts that fills the vertex buffer three times over: every
+    // lock appends behind what was written or starts a discarded buffer, so
+    // none waits for a draw that may still read the buffer, and the first
+    // text, written before the buffer started over, still shows. The texts
+    // between them lie off the window.
+    const std::string line(12, 'H');
+    const int fillers = 3 * kBatchVertices / (6 * int(line.size()));
+    g_d3dHooks.discardLocks = 0;
+    g_d3dHooks.appendLocks = 0;
+    g_d3dHooks.plainLocks = 0;
+    g_d3dHooks.overwritingLocks = 0;
+    if (g.BeginScene()) {
+        g.ClearScene(kClear);
+        g_d3dHooks.drawPrimitive = 0;
+        g.RenderText(line, 20, 200, 0xFFFFFFFFu, false);
+        for (int i = 0; i < fillers; ++i)
+            g.RenderText(line, -2000, 300, 0xFFFFFFFFu, false);
+        g.RenderText(line, 20, 300, 0xFFFFFFFFu, false);
+        h.Check(g_d3dHooks.drawPrimitive == fillers + 2, "every text of the long frame is one draw");
+        g.EndScene();
+    }
+    h.Check(g_d3dHooks.plainLocks == 0 && g_d3dHooks.overwritingLocks == 0,
+            "no lock of the vertex buffer waits for a draw (" + std::to_string(g_d3dHooks.plainLocks) +
+                " plain, " + std::to_string(g_d3dHooks.overwritingLocks) + " over written vertices)");
+    h.Check(g_d3dHooks.discardLocks >= 3 && g_d3dHooks.appendLocks >= fillers - 3,
+            "texts are appended and the full buffer starts over (" + std::to_string(g_d3dHooks.appendLocks) +
+                " appended, " + std::to_string(g_d3dHooks.discardLocks) + " discards)");
+    h.Expect("wrapped", 24, 209, 0xFFFFFFFFu, 3, "d3d", "text-before-the-buffer-started-over");
+    h.Expect("wrapped", 24, 309, 0xFFFFFFFFu, 3, "d3d", "text-after-the-buffer-started-over");
+    h.Expect("wrapped", 24, 250, kClear, 2, "d3d", "background");
+    h.Shot("wrapped");
 
     // LockRect failures: the sprite keeps no texture and draws nothing; the
     // screen read gives null.

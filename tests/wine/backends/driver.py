@@ -255,7 +255,7 @@ def faults(args, report):
     check_process(run, report)
     for shot, image in run.shots.items():
         if check_pixels(run, image, shot, report) == 0:
-            report.ok("Direct3D faults: the recovered frame shows the buffer and the whole mesh")
+            report.ok(f"Direct3D faults: the {shot} frame shows its expected pixels")
     if run.code == 0:
         report.ok(f"Direct3D faults: {sum(1 for ok, _ in run.checks if ok)} checks passed")
 

@@ -36,6 +36,18 @@ void ColorToFloats(uint32_t color, float out[4]) {
         out[channel] = float((color >> (8 * channel)) & 0xFF) / 255.0f;
 }
 
+void AppendColoredQuad(const QuadCorner corners[4], const uint32_t colors[4], std::vector<ColoredCorner>& out) {
+    for (int i = 0; i < 4; ++i) {
+        ColoredCorner corner;
+        corner.u = corners[i].u;
+        corner.v = corners[i].v;
+        corner.x = corners[i].x;
+        corner.y = corners[i].y;
+        ColorToFloats(colors[i], corner.rgba);
+        out.push_back(corner);
+    }
+}
+
 void ClipPlanes(const ClipRect& clip, double planes[4][4]) {
     const double keep[4][4] = {
         {1, 0, 0, -double(clip.left)},

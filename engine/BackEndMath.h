@@ -56,6 +56,20 @@ void BatchQuadCorners(const BatchQuad* quads, int count, std::vector<QuadCorner>
 // floats 0..1 in the order red, green, blue, alpha.
 void ColorToFloats(uint32_t color, float out[4]);
 
+// A quad corner with its own colour, as the OpenGL back end queues quads for
+// one vertex array (texture coordinate, window position, red, green, blue,
+// alpha): quads of different colours then go out in one draw call.
+struct ColoredCorner {
+    float u, v;
+    float x, y;
+    float rgba[4];
+};
+
+// Appends the four corners of a quad, in their order, each with its colour
+// as ColorToFloats gives it (the very values glColor4f got for a quad drawn
+// alone).
+void AppendColoredQuad(const QuadCorner corners[4], const uint32_t colors[4], std::vector<ColoredCorner>& out);
+
 // The four user clip planes (a, b, c, d with ax + by + cz + d >= 0 kept) that
 // keep left <= x <= right and top <= y <= bottom while the model-view matrix is
 // the identity, so that they lie in window pixels.

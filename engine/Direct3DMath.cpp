@@ -42,6 +42,11 @@ void SpriteStrip(float x, float y, float w, float h, const TexCoords& coords, co
     out[3] = Vertex(left + w, top + h, d3dColors[3], coords.uRight, coords.vBottom);
 }
 
+void AppendStripTriangles(const ScreenVertex strip[4], std::vector<ScreenVertex>& list) {
+    // A strip draws (0, 1, 2), then (1, 3, 2) in the same winding.
+    list.insert(list.end(), {strip[0], strip[1], strip[2], strip[1], strip[3], strip[2]});
+}
+
 void BatchTriangles(const BatchQuad* quads, int count, uint32_t d3dColor, std::vector<ScreenVertex>& out) {
     out.clear();
     if (!quads || count <= 0)

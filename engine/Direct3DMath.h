@@ -50,6 +50,12 @@ void TriangleVertices(const uint32_t d3dColors[3], const float points[6], Screen
 void SpriteStrip(float x, float y, float w, float h, const TexCoords& coords, const uint32_t d3dColors[4],
                  ScreenVertex out[4]);
 
+// A strip quad (top-left, top-right, bottom-left, bottom-right) appended to a
+// triangle list: its two triangles in the strip's own order and winding,
+// across the same diagonal, so that they cover the very pixels the strip
+// covers.
+void AppendStripTriangles(const ScreenVertex strip[4], std::vector<ScreenVertex>& list);
+
 // The quads of a sprite batch as one triangle list (six vertices a quad), so
 // that a whole batch, a line of text, is one draw call.
 void BatchTriangles(const BatchQuad* quads, int count, uint32_t d3dColor, std::vector<ScreenVertex>& out);

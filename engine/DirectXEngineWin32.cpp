@@ -20,6 +20,8 @@ void ReleaseAndClear(T*& object) {
 }  // namespace
 
 DirectXEngine::~DirectXEngine() {
+    // Nothing more is drawn; what waits goes with the frame.
+    queued_.clear();
     // Sprite textures belong to the device: free them while it exists.
     ReleaseAllSprites();
     ReleaseTargets();
@@ -115,6 +117,8 @@ bool DirectXEngine::SetSettings() {
     const BackEndHost* host = Host();
     if (!device_ || !host)
         return false;
+    // What waited belongs to a frame the reset ends.
+    queued_.clear();
     ReleaseTargets();
     device_->SetStreamSource(0, nullptr, 0, 0);
     ReleaseAndClear(vertexBuffer_);
@@ -162,7 +166,7 @@ bool DirectXEngine::SetSettings() {
     // behind what a draw still reads or hand out fresh memory instead of
     // waiting for it; a default-pool buffer blocks a Reset, so it is released
     // above and made again here. Without it the light map draws nothing and
-    // text goes through DrawPrimitiveUP; everything else still works.
+    // the queued draws go through DrawPrimitiveUP; everything else still works.
     if (FAILED(device_->CreateVertexBuffer(UINT(kBatchVertices * sizeof(ScreenVertex)),
                                            D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kScreenVertexFormat,
                                            D3DPOOL_DEFAULT, &vertexBuffer_, nullptr)))
@@ -184,11 +188,13 @@ bool DirectXEngine::BeginSceneInternal() {
 }
 
 void DirectXEngine::EndSceneInternal() {
+    DrawQueued();
     device_->EndScene();
     device_->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
 void DirectXEngine::ClearSceneInternal(uint32_t color) {
+    DrawQueued();
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, ToD3DColor(color), 1.0f, 0);
 }
 
@@ -196,8 +202,7 @@ void DirectXEngine::ClearSceneInternal(uint32_t color) {
 void DirectXEngine::RenderRectangleInternal(uint32_t color, float x, float y, float w, float h, float, bool) {
     ScreenVertex vertices[4];
     RectangleStrip(ToD3DColor(color), x, y, w, h, vertices);
-    device_->SetTexture(0, nullptr);
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, vertices, sizeof(ScreenVertex));
+    QueueStrip(nullptr, vertices);
 }
 
 void DirectXEngine::RenderTriangleInternal(uint32_t color1, uint32_t color2, uint32_t color3, float x1, float y1,
@@ -206,8 +211,7 @@ void DirectXEngine::RenderTriangleInternal(uint32_t color1, uint32_t color2, uin
     const float points[6] = {x1, y1, x2, y2, x3, y3};
     ScreenVertex vertices[3];
     TriangleVertices(colors, points, vertices);
-    device_->SetTexture(0, nullptr);
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 1, vertices, sizeof(ScreenVertex));
+    Queue(nullptr, vertices, 3);
 }
 
 void DirectXEngine::DrawSprite(Sprite* sprite, float x, float y, float w, float h, float textureWidth,
@@ -220,8 +224,7 @@ void DirectXEngine::DrawSprite(Sprite* sprite, float x, float y, float w, float 
     ScreenVertex vertices[4];
     SpriteStrip(x, y, w, h, SourceTexCoords(textureWidth, textureHeight, sourceX, sourceY, sourceWidth, sourceHeight),
                 colors, vertices);
-    device_->SetTexture(0, static_cast<IDirect3DTexture9*>(sprite->object));
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, vertices, sizeof(ScreenVertex));
+    QueueStrip(static_cast<IDirect3DTexture9*>(sprite->object), vertices);
 }
 
 // Angle and rotate are ignored: no rotated sprites on this back end.
@@ -243,21 +246,43 @@ void DirectXEngine::RenderSpriteGradientInternal(Sprite* sprite, float x, float 
     DrawSprite(sprite, x, y, w, h, textureWidth, textureHeight, sourceX, sourceY, sourceWidth, sourceHeight, colors);
 }
 
-// The whole batch, a line of text, goes to the device as one triangle list:
-// one draw call however long the text is.
+// The whole batch, a line of text, joins the queue at once: at most one draw
+// call however long the text is, and none of its own when the text before it
+// used the same font.
 void DirectXEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad* quads, int count) {
     if (!sprite || !sprite->object || count <= 0)
         return;
     BatchTriangles(quads, count, Tint(), batchVertices_);
-    device_->SetTexture(0, static_cast<IDirect3DTexture9*>(sprite->object));
-    if (!vertexBuffer_) {
-        device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(count * 2), batchVertices_.data(), sizeof(ScreenVertex));
+    Queue(static_cast<IDirect3DTexture9*>(sprite->object), batchVertices_.data(), int(batchVertices_.size()));
+}
+
+void DirectXEngine::Queue(IDirect3DTexture9* texture, const ScreenVertex* vertices, int count) {
+    if (texture != queuedTexture_)
+        DrawQueued();
+    queuedTexture_ = texture;
+    queued_.insert(queued_.end(), vertices, vertices + count);
+}
+
+void DirectXEngine::QueueStrip(IDirect3DTexture9* texture, const ScreenVertex strip[4]) {
+    if (texture != queuedTexture_)
+        DrawQueued();
+    queuedTexture_ = texture;
+    AppendStripTriangles(strip, queued_);
+}
+
+void DirectXEngine::DrawQueued() {
+    if (queued_.empty())
         return;
+    device_->SetTexture(0, queuedTexture_);
+    if (vertexBuffer_) {
+        // Through our own vertex buffer rather than DrawPrimitiveUP: under
+        // Wine, text drawn with DrawPrimitiveUP grew the process heap for
+        // good, by about 1 MB for every round of dialogs (tests/wine/hostile).
+        DrawFromVertexBuffer(queued_.data(), int(queued_.size()), false);
+    } else {
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(queued_.size() / 3), queued_.data(), sizeof(ScreenVertex));
     }
-    // Through our own vertex buffer rather than DrawPrimitiveUP: under Wine,
-    // text drawn with DrawPrimitiveUP grew the process heap for good, by about
-    // 1 MB for every round of dialogs (tests/wine/hostile).
-    DrawFromVertexBuffer(batchVertices_.data(), int(batchVertices_.size()), false);
+    queued_.clear();
 }
 
 // Each chunk is appended to the vertex buffer and drawn from there. The locks
@@ -285,23 +310,31 @@ void DirectXEngine::DrawFromVertexBuffer(const ScreenVertex* vertices, int count
 }
 
 void DirectXEngine::EnableClipperInternal(ClipRect clip) {
+    DrawQueued();
     RECT rect = {Truncate(clip.left), Truncate(clip.top), Truncate(clip.right), Truncate(clip.bottom)};
     device_->SetScissorRect(&rect);
     device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
 }
 
-void DirectXEngine::DisableClipperInternal() { device_->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE); }
+void DirectXEngine::DisableClipperInternal() {
+    DrawQueued();
+    device_->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+}
 
 // Without a buffer target (a reset failed) the game screen is drawn straight
 // into the frame, and RenderBufferInternal has nothing to stretch.
 void DirectXEngine::BeginBufferInternal() {
     if (!bufferTarget_)
         return;
+    DrawQueued();
     device_->SetRenderTarget(0, bufferTarget_);
-    RenderRectangleInternal(0xFF000000u, 0, 0, float(bufferSize_), float(bufferSize_), 0, false);
+    // Opaque black, as an opaque black quad over the whole buffer would leave
+    // it; a clear costs a fraction of blending a million pixels every frame.
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, ToD3DColor(0xFF000000u), 1.0f, 0);
 }
 
 void DirectXEngine::EndBufferInternal() {
+    DrawQueued();
     if (windowTarget_)
         device_->SetRenderTarget(0, windowTarget_);
 }
@@ -315,6 +348,7 @@ void DirectXEngine::RenderBufferInternal(float x, float y, float w, float h, flo
     const RECT source = {0, 0, Truncate(sourceWidth), Truncate(sourceHeight)};
     if (!IsStretchable(destination, source.right, source.bottom))
         return;
+    DrawQueued();
     if (!stretchTarget_ && FAILED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &stretchTarget_))) {
         stretchTarget_ = nullptr;
         Fail("Failed to get backbuffer. Try enabling \"Don't stretch game screen\" in the options.");
@@ -324,6 +358,7 @@ void DirectXEngine::RenderBufferInternal(float x, float y, float w, float h, flo
 }
 
 void DirectXEngine::SetNearestFilteringInternal(bool nearest) {
+    DrawQueued();
     const DWORD filter = nearest ? D3DTEXF_POINT : D3DTEXF_LINEAR;
     device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
     device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
@@ -338,6 +373,7 @@ void DirectXEngine::SetNearestFilteringInternal(bool nearest) {
 uint8_t* DirectXEngine::ReadScreenInternal(int x, int y, int w, int h) {
     if (!device_ || w <= 0 || h <= 0)
         return nullptr;
+    DrawQueued();
     IDirect3DSurface9* backBuffer = nullptr;
     if (FAILED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)))
         return nullptr;
@@ -404,13 +440,20 @@ void DirectXEngine::GenerateSprite(Sprite* sprite, SpriteRecord* record, bool) {
 }
 
 void DirectXEngine::ReleaseSpriteInternal(Sprite* sprite) {
-    if (sprite->object)
-        static_cast<IDirect3DTexture9*>(sprite->object)->Release();
+    if (!sprite->object)
+        return;
+    // Quads of this texture may still wait to be drawn.
+    if (sprite->object == queuedTexture_) {
+        DrawQueued();
+        queuedTexture_ = nullptr;
+    }
+    static_cast<IDirect3DTexture9*>(sprite->object)->Release();
 }
 
 void DirectXEngine::RenderBatch(const ScreenVertex* vertices, int count) {
     if (!device_ || !vertexBuffer_ || !vertices || BatchChunks(count).empty())
         return;
+    DrawQueued();
     device_->SetTexture(0, nullptr);
     // Meshes larger than the buffer are drawn a buffer-full at a time.
     DrawFromVertexBuffer(vertices, count, true);

@@ -14,9 +14,9 @@
 // windowed device whose back buffer has the size of the client area; the
 // screen read takes the frame from it before the present. Sprites
 // are managed-pool textures, so a device reset does not make them again; the
-// off-screen buffer, the back-buffer references and the vertex buffer (text
-// and the light map, a dynamic default-pool buffer) are made again on every
-// reset.
+// off-screen buffer, the back-buffer references and the vertex buffer (every
+// queued draw and the light map, a dynamic default-pool buffer) are made
+// again on every reset.
 class DirectXEngine : public GraphicsEngine {
 public:
     DirectXEngine() = default;
@@ -64,6 +64,16 @@ private:
     uint32_t Tint() const;
     void DrawSprite(Sprite* sprite, float x, float y, float w, float h, float textureWidth, float textureHeight,
                     float sourceX, float sourceY, float sourceWidth, float sourceHeight, const uint32_t colors[4]);
+    // Quads and triangles wait here while they share one texture (null for
+    // the untextured rectangles and triangles) and go to the device as one
+    // triangle list when one of another texture comes, or anything that is
+    // not a queued draw (a clip, a buffer switch, a clear, a screen read, the
+    // end of the frame). Under Wine every draw call costs the main thread far
+    // more than its pixels; the order of the triangles, and so the picture,
+    // stays as drawn one by one.
+    void Queue(IDirect3DTexture9* texture, const ScreenVertex* vertices, int count);
+    void QueueStrip(IDirect3DTexture9* texture, const ScreenVertex strip[4]);
+    void DrawQueued();
     void ReleaseTargets();
     // Makes, fills and releases a 16 MB render target, once the device exists.
     void WidenFreedMemoryKept();
@@ -90,4 +100,6 @@ private:
     // every frame tries again and is skipped while it fails.
     bool resetPending_ = false;
     std::vector<ScreenVertex> batchVertices_;
+    std::vector<ScreenVertex> queued_;  // a triangle list
+    IDirect3DTexture9* queuedTexture_ = nullptr;
 };

@@ -93,9 +93,38 @@ Sprite* Font::Build(SpriteRecord* image, uint32_t color, bool tint, bool keepWid
         advances[0] = width / 160;
     }
 
+    MeasureInk(*image);
     if (GraphicsEngine* engine = Engine())
         engine->GenerateSprite(sheet, &copy, true);
     return sheet;
+}
+
+void Font::MeasureInk(const SpriteRecord& image) {
+    for (int cell = 0; cell < kAdvanceCount; ++cell) {
+        const int cellX = (cell % 32) * cellWidth;
+        const int cellY = (cell / 32) * cellHeight;
+        int left = cellWidth;
+        int top = cellHeight;
+        int right = -1;
+        int bottom = -1;
+        for (int dy = 0; dy < cellHeight && cellY + dy < image.height; ++dy) {
+            // Rows run bottom-up: the cell's top row is stored last.
+            const int stored = image.height - 1 - (cellY + dy);
+            for (int dx = 0; dx < cellWidth && cellX + dx < image.width; ++dx) {
+                // Coverage is the red channel; where it is 0 the sheet's texel
+                // has alpha 0 (and is the colour key under DirectDraw).
+                if (image.Pixel(cellX + dx, stored)[2] == 0)
+                    continue;
+                left = std::min(left, dx);
+                right = std::max(right, dx);
+                top = std::min(top, dy);
+                bottom = std::max(bottom, dy);
+            }
+        }
+        ink[cell] = right < 0 ? InkBox{} : InkBox{left, top, right - left + 1, bottom - top + 1};
+    }
+    inkCellWidth = cellWidth;
+    inkCellHeight = cellHeight;
 }
 
 bool Font::EngineBatches() const {
@@ -136,6 +165,22 @@ void Font::ResetColor() {
 void Font::RenderGlyph(float x, float y, float w, float h, float sourceX, float sourceY) {
     if (!sheet)
         return;
+    const int column = int(sourceX) / cellWidth;
+    const int row = int(sourceY) / cellHeight;
+    const bool wholeCell = w == float(cellWidth) && h == float(cellHeight) && sourceX == float(column * cellWidth) &&
+                           sourceY == float(row * cellHeight) && column >= 0 && column < 32 && row >= 0 &&
+                           row * 32 + column < kAdvanceCount;
+    if (wholeCell && cellWidth == inkCellWidth && cellHeight == inkCellHeight) {
+        const InkBox& box = ink[row * 32 + column];
+        if (box.width == 0)
+            return;
+        x += float(box.left);
+        y += float(box.top);
+        sourceX += float(box.left);
+        sourceY += float(box.top);
+        w = float(box.width);
+        h = float(box.height);
+    }
     if (batching_) {
         batch_.push_back({x, y, w, h, float(sheet->width), float(sheet->height), sourceX, sourceY, w, h});
         return;

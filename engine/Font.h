@@ -32,7 +32,7 @@ public:
     void SetTint(uint32_t color);
     void ResetColor();
     // Draws the w x h cell at (sourceX, sourceY) of the sheet at (x, y), or
-    // adds it to the open batch.
+    // adds it to the open batch; a whole cell as its ink alone.
     void RenderGlyph(float x, float y, float w, float h, float sourceX, float sourceY);
     void DrawText(const std::string& text, float x, float y, uint32_t color, int topLimit);
 
@@ -54,6 +54,22 @@ public:
     int cellWidth = 16;
     int cellHeight = 16;
 
+    // The part of a cell that holds ink (texels of coverage above 0), from
+    // the cell's top-left corner. RenderGlyph draws a whole cell as that part
+    // alone, since the rest of it changes no pixel, and a cell without ink not
+    // at all: far fewer pixels to blend, the picture the same.
+    struct InkBox {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+    };
+    InkBox ink[kAdvanceCount];
+    // The cell size ink was measured for by Build (0 before): cells of
+    // another size are drawn whole.
+    int inkCellWidth = 0;
+    int inkCellHeight = 0;
+
     struct CachedSheet {
         Sprite* sheet;
         uint32_t color;
@@ -68,6 +84,8 @@ private:
     bool EngineBatches() const;
     // Draws the open run, also an empty one, and empties it.
     void DrawRun();
+    // Fills ink from the glyph image, for cells of cellWidth x cellHeight.
+    void MeasureInk(const SpriteRecord& image);
 
     bool batching_ = false;
     // The open run; its capacity is kept from string to string.

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/BackEndMath.h"
@@ -27,6 +29,8 @@ void SetTextureParameters(GLint filter) {
 }  // namespace
 
 OpenGLEngine::~OpenGLEngine() {
+    // Nothing more is drawn; what waits goes with the frame.
+    queued_.clear();
     // Texture names belong to the context: free them while it is current.
     ReleaseAllSprites();
     if (bufferSprite_) {
@@ -153,44 +157,78 @@ bool OpenGLEngine::SetSettings() {
 
 bool OpenGLEngine::BeginSceneInternal() { return renderingContext_ != nullptr; }
 
-void OpenGLEngine::EndSceneInternal() { ::SwapBuffers(deviceContext_); }
+void OpenGLEngine::EndSceneInternal() {
+    CopyPendingBuffer();
+    DrawQueued();
+    ::SwapBuffers(deviceContext_);
+}
 
 // The colour also stays the clear colour for EndBufferInternal's clear.
 void OpenGLEngine::ClearSceneInternal(uint32_t color) {
+    CopyPendingBuffer();
+    DrawQueued();
     float rgba[4];
     ColorToFloats(color, rgba);
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void OpenGLEngine::SetColor(uint32_t color) { SetGlColor(color); }
+void OpenGLEngine::SetColor(uint32_t color) { color_ = color; }
+
+void OpenGLEngine::Queue(unsigned texture, const QuadCorner corners[4], const uint32_t colors[4]) {
+    CopyPendingBuffer();
+    if (texture != queuedTexture_)
+        DrawQueued();
+    queuedTexture_ = texture;
+    AppendColoredQuad(corners, colors, queued_);
+}
+
+void OpenGLEngine::DrawQueued() {
+    if (queued_.empty())
+        return;
+    BindTexture(queuedTexture_);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, sizeof(ColoredCorner), queued_[0].rgba);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(ColoredCorner), &queued_[0].u);
+    glVertexPointer(2, GL_FLOAT, sizeof(ColoredCorner), &queued_[0].x);
+    glDrawArrays(GL_QUADS, 0, GLsizei(queued_.size()));
+    glDisableClientState(GL_COLOR_ARRAY);
+    queued_.clear();
+}
 
 // With rotate the rectangle turns by angle degrees about its top-left corner.
 // Afterwards the current colour is opaque white.
 void OpenGLEngine::RenderRectangleInternal(uint32_t color, float x, float y, float w, float h, float angle,
                                            bool rotate) {
+    if (!rotate) {
+        // Name 0 has no image, so the quad takes its colour alone.
+        const QuadCorner corners[4] = {{0, 0, x, y}, {0, 0, x + w, y}, {0, 0, x + w, y + h}, {0, 0, x, y + h}};
+        const uint32_t colors[4] = {color, color, color, color};
+        Queue(0, corners, colors);
+        color_ = 0xFFFFFFFFu;
+        return;
+    }
+    CopyPendingBuffer();
+    DrawQueued();
     BindTexture(0);
     SetGlColor(color);
-    if (rotate) {
-        glPushMatrix();
-        glTranslatef(x, y, 0);
-        glRotatef(angle, 0, 0, 1);
-        x = 0;
-        y = 0;
-    }
+    glPushMatrix();
+    glTranslatef(x, y, 0);
+    glRotatef(angle, 0, 0, 1);
     glBegin(GL_QUADS);
-    glVertex2f(x, y);
-    glVertex2f(x + w, y);
-    glVertex2f(x + w, y + h);
-    glVertex2f(x, y + h);
+    glVertex2f(0, 0);
+    glVertex2f(w, 0);
+    glVertex2f(w, h);
+    glVertex2f(0, h);
     glEnd();
-    if (rotate)
-        glPopMatrix();
-    glColor4f(1, 1, 1, 1);
+    glPopMatrix();
+    color_ = 0xFFFFFFFFu;
 }
 
 void OpenGLEngine::RenderTriangleInternal(uint32_t color1, uint32_t color2, uint32_t color3, float x1, float y1,
                                           float x2, float y2, float x3, float y3) {
+    CopyPendingBuffer();
+    DrawQueued();
     BindTexture(0);
     glBegin(GL_TRIANGLES);
     SetGlColor(color1);
@@ -200,7 +238,7 @@ void OpenGLEngine::RenderTriangleInternal(uint32_t color1, uint32_t color2, uint
     SetGlColor(color3);
     glVertex2f(x3, y3);
     glEnd();
-    glColor4f(1, 1, 1, 1);
+    color_ = 0xFFFFFFFFu;
 }
 
 // No colour is set: the sprite is multiplied by the current colour. With
@@ -211,24 +249,28 @@ void OpenGLEngine::RenderSpriteInternal(Sprite* sprite, float x, float y, float 
     if (!sprite || !sprite->handle)
         return;
     const TexCoords c = SourceTexCoords(textureWidth, textureHeight, sourceX, sourceY, sourceWidth, sourceHeight);
-    BindTexture(sprite->handle);
-    if (rotate) {
-        glPushMatrix();
-        glTranslatef(x, y, 0);
-        glRotatef(angle, 0, 0, 1);
-        x = -w / 2;
-        y = -h / 2;
-    }
     QuadCorner corners[4];
-    SpriteQuadCorners(x, y, w, h, c, corners);
+    if (!rotate) {
+        SpriteQuadCorners(x, y, w, h, c, corners);
+        const uint32_t colors[4] = {color_, color_, color_, color_};
+        Queue(sprite->handle, corners, colors);
+        return;
+    }
+    CopyPendingBuffer();
+    DrawQueued();
+    BindTexture(sprite->handle);
+    SetGlColor(color_);
+    glPushMatrix();
+    glTranslatef(x, y, 0);
+    glRotatef(angle, 0, 0, 1);
+    SpriteQuadCorners(-w / 2, -h / 2, w, h, c, corners);
     glBegin(GL_QUADS);
     for (const QuadCorner& corner : corners) {
         glTexCoord2f(corner.u, corner.v);
         glVertex2f(corner.x, corner.y);
     }
     glEnd();
-    if (rotate)
-        glPopMatrix();
+    glPopMatrix();
 }
 
 void OpenGLEngine::RenderSpriteGradientInternal(Sprite* sprite, float x, float y, float w, float h,
@@ -239,36 +281,29 @@ void OpenGLEngine::RenderSpriteGradientInternal(Sprite* sprite, float x, float y
     if (!sprite || !sprite->handle)
         return;
     const TexCoords c = SourceTexCoords(textureWidth, textureHeight, sourceX, sourceY, sourceWidth, sourceHeight);
-    BindTexture(sprite->handle);
     QuadCorner corners[4];
     SpriteQuadCorners(x, y, w, h, c, corners);
     const uint32_t colors[4] = {bottomLeft, topLeft, topRight, bottomRight};
-    glBegin(GL_QUADS);
-    for (int i = 0; i < 4; ++i) {
-        SetGlColor(colors[i]);
-        glTexCoord2f(corners[i].u, corners[i].v);
-        glVertex2f(corners[i].x, corners[i].y);
-    }
-    glEnd();
-    glColor4f(1, 1, 1, 1);
+    Queue(sprite->handle, corners, colors);
+    color_ = 0xFFFFFFFFu;
 }
 
 // The quads of a batch (a line of text) are the very corners single sprites
-// get, sent in one vertex array: one draw call and one bound texture however
-// long the text is.
+// get, queued at once: at most one draw call however long the text is, and
+// none of its own when the text before it used the same font.
 void OpenGLEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad* quads, int count) {
     if (!sprite || !sprite->handle || count <= 0)
         return;
     BatchQuadCorners(quads, count, batchCorners_);
-    BindTexture(sprite->handle);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(QuadCorner), &batchCorners_[0].u);
-    glVertexPointer(2, GL_FLOAT, sizeof(QuadCorner), &batchCorners_[0].x);
-    glDrawArrays(GL_QUADS, 0, count * 4);
+    const uint32_t colors[4] = {color_, color_, color_, color_};
+    for (int i = 0; i < count; ++i)
+        Queue(sprite->handle, &batchCorners_[size_t(i) * 4], colors);
 }
 
 // The planes are given while the model-view matrix is the identity, so they
 // lie in window pixels.
 void OpenGLEngine::EnableClipperInternal(ClipRect clip) {
+    DrawQueued();
     double planes[4][4];
     ClipPlanes(clip, planes);
     for (int i = 0; i < 4; ++i) {
@@ -278,6 +313,7 @@ void OpenGLEngine::EnableClipperInternal(ClipRect clip) {
 }
 
 void OpenGLEngine::DisableClipperInternal() {
+    DrawQueued();
     for (int i = 0; i < 4; ++i)
         glDisable(GL_CLIP_PLANE0 + i);
 }
@@ -285,6 +321,7 @@ void OpenGLEngine::DisableClipperInternal() {
 // Drawing keeps going to the window; EndBufferInternal copies it into the
 // buffer texture, made here the first time.
 void OpenGLEngine::BeginBufferInternal() {
+    CopyPendingBuffer();
     if (bufferSprite_)
         return;
     bufferSprite_ = new Sprite(kBufferSize, kBufferSize);
@@ -295,20 +332,41 @@ void OpenGLEngine::BeginBufferInternal() {
     glTexImage2D(GL_TEXTURE_2D, 0, 4, kBufferSize, kBufferSize, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, zeros.data());
 }
 
-// Copies the 1024 x 1024 window area whose top edge is the window's top edge
-// (window y counts upwards), then clears the window for the stretched copy.
+// The buffer's drawing is done; its copy waits for RenderBuffer, which knows
+// how much of it is shown.
 void OpenGLEngine::EndBufferInternal() {
     if (!bufferSprite_)
         return;
+    DrawQueued();
+    bufferCopyPending_ = true;
+}
+
+// Copies the width x height window area at the window's top-left corner into
+// the texels the whole 1024 x 1024 copy gives it (window y counts upwards,
+// texture rows too), then clears the window for the stretched copy. Texels
+// the copy leaves out keep an older frame's; nothing reads them.
+void OpenGLEngine::CopyBuffer(int width, int height) {
+    bufferCopyPending_ = false;
+    width = std::min(std::max(width, 0), kBufferSize);
+    height = std::min(std::max(height, 0), kBufferSize);
     BindTexture(bufferSprite_->handle);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, ClientHeight() - kBufferSize, kBufferSize, kBufferSize);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, kBufferSize - height, 0, ClientHeight() - height, width, height);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void OpenGLEngine::CopyPendingBuffer() {
+    if (bufferCopyPending_)
+        CopyBuffer(kBufferSize, kBufferSize);
+}
+
 void OpenGLEngine::RenderBufferInternal(float x, float y, float w, float h, float sourceWidth, float sourceHeight) {
-    if (bufferSprite_)
-        RenderSpriteInternal(bufferSprite_, x, y, w, h, float(kBufferSize), float(kBufferSize), 0, 0, sourceWidth,
-                             sourceHeight, 0, false);
+    if (!bufferSprite_)
+        return;
+    // The stretch's filtering reads up to one texel past the shown part.
+    if (bufferCopyPending_)
+        CopyBuffer(int(std::ceil(sourceWidth)) + 2, int(std::ceil(sourceHeight)) + 2);
+    RenderSpriteInternal(bufferSprite_, x, y, w, h, float(kBufferSize), float(kBufferSize), 0, 0, sourceWidth,
+                         sourceHeight, 0, false);
 }
 
 // Each texture's filter is chosen once, by the nearest flag of GenerateSprite.
@@ -317,6 +375,8 @@ void OpenGLEngine::SetNearestFilteringInternal(bool) {}
 uint8_t* OpenGLEngine::ReadScreenInternal(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0 || !renderingContext_)
         return nullptr;
+    CopyPendingBuffer();
+    DrawQueued();
     // Zeroed, since pixels outside the window are not defined by the read.
     uint8_t* block = new uint8_t[size_t(w) * size_t(h) * 3]();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -338,6 +398,10 @@ void OpenGLEngine::GenerateSprite(Sprite* sprite, SpriteRecord* record, bool nea
 }
 
 void OpenGLEngine::ReleaseSpriteInternal(Sprite* sprite) {
-    if (sprite->handle)
-        DeleteTexture(sprite->handle);
+    if (!sprite->handle)
+        return;
+    // Quads of this texture may still wait to be drawn.
+    if (sprite->handle == queuedTexture_)
+        DrawQueued();
+    DeleteTexture(sprite->handle);
 }

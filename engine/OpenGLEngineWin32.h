@@ -57,10 +57,32 @@ private:
     void DeleteTexture(unsigned name);
     // Makes and frees a 16 MB texture, once the context is current.
     void WidenFreedMemoryKept();
+    // Quads wait here while they share one texture (name 0 for rectangles)
+    // and go out as one vertex array, with a colour a corner, when one of
+    // another texture comes or anything that is not a queued quad (a
+    // triangle, a turned quad, a clip, a buffer copy, a clear, a screen read,
+    // the end of the frame). Under Wine every draw call costs the main thread
+    // far more than its pixels; the order of the quads, and so the picture,
+    // stays as drawn one by one.
+    void Queue(unsigned texture, const QuadCorner corners[4], const uint32_t colors[4]);
+    void DrawQueued();
+    // The window area the off-screen buffer holds goes into its texture when
+    // it is first needed: RenderBuffer copies only the part it shows (and
+    // the texels around it that filtering reads), anything else the whole
+    // buffer, as the copy at EndBuffer did. Then the window is cleared.
+    void CopyBuffer(int width, int height);
+    void CopyPendingBuffer();
 
     HDC deviceContext_ = nullptr;
     HGLRC renderingContext_ = nullptr;
     Sprite* bufferSprite_ = nullptr;
     unsigned boundTexture_ = 0;
     std::vector<QuadCorner> batchCorners_;
+    std::vector<ColoredCorner> queued_;
+    unsigned queuedTexture_ = 0;
+    bool bufferCopyPending_ = false;  // EndBuffer came, the copy has not
+    // The colour a sprite is multiplied by: the last SetColor, or opaque
+    // white after a rectangle, a triangle or a gradient, as glColor4f left it
+    // when every quad was drawn alone.
+    uint32_t color_ = 0xFFFFFFFFu;
 };

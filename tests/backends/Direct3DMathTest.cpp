@@ -75,6 +75,31 @@ TEST(Direct3DMath, SpriteStripMapsTopOfPictureToTheLastTextureRow) {
     }
 }
 
+// A quad queued with others is drawn as a list: the strip's two triangles,
+// the second in the strip's winding (so the default culling keeps it), both
+// across the strip's diagonal from top-right to bottom-left.
+TEST(Direct3DMath, AStripJoinsAListAsItsOwnTwoTriangles) {
+    ScreenVertex strip[4];
+    RectangleStrip(0xFF102030u, 10, 20, 30, 40, strip);
+    std::vector<ScreenVertex> list(1, strip[3]);  // something queued before
+    AppendStripTriangles(strip, list);
+    ASSERT_EQ(list.size(), 7u);
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(list[size_t(i) + 1].x, strip[order[i]].x) << i;
+        EXPECT_FLOAT_EQ(list[size_t(i) + 1].y, strip[order[i]].y) << i;
+    }
+    // Both triangles turn the same way round on the screen.
+    auto turn = [&](size_t a) {
+        const ScreenVertex& p = list[a];
+        const ScreenVertex& q = list[a + 1];
+        const ScreenVertex& r = list[a + 2];
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    EXPECT_GT(turn(1), 0);
+    EXPECT_GT(turn(4), 0);
+}
+
 TEST(Direct3DMath, BatchIsOneTriangleListOfSixVerticesAQuad) {
     const BatchQuad quads[2] = {{0, 0, 16, 16, 512, 128, 16, 0, 16, 16}, {8, 0, 16, 16, 512, 128, 32, 16, 16, 16}};
     std::vector<ScreenVertex> v;

@@ -109,13 +109,20 @@ protected:
 
     Font& font() { return *test.app->font; }
     Graphics& graphics() { return *test.app->graphics; }
-    // The glyphs of every batch drawn so far, one list per batch.
-    std::vector<std::vector<Glyph>> Batches() const {
+    // The glyphs of every batch drawn so far, one list per batch, each as
+    // its whole cell: a glyph is drawn as the inked part of its cell, which
+    // lies as far into the cell on the screen as in the sheet.
+    std::vector<std::vector<Glyph>> Batches() {
         std::vector<std::vector<Glyph>> batches;
+        const int cw = font().cellWidth;
+        const int ch = font().cellHeight;
         for (const RecordedCall* call : test.engine()->Calls("RenderSpriteBatch")) {
             batches.emplace_back();
-            for (const BatchQuad& q : call->quads)
-                batches.back().push_back({q.x, q.y, q.sourceX, q.sourceY});
+            for (const BatchQuad& q : call->quads) {
+                const float dx = float(int(q.sourceX) % cw);
+                const float dy = float(int(q.sourceY) % ch);
+                batches.back().push_back({q.x - dx, q.y - dy, q.sourceX - dx, q.sourceY - dy});
+            }
         }
         return batches;
     }
@@ -130,10 +137,17 @@ TEST_F(FontTest, OneBatchPerTextUnderDirect3D) {
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0]->sprite, font().sheet);
     ASSERT_EQ(batches[0]->quads.size(), 5u);
+    // "H" (cell 40, at 128, 16 of the sheet): its inked part.
     const BatchQuad& h = batches[0]->quads[0];
+    const Font::InkBox& ink = font().ink[40];
+    ASSERT_GT(ink.width, 0);
+    const float l = float(ink.left);
+    const float t = float(ink.top);
+    const float w = float(ink.width);
+    const float hh = float(ink.height);
     EXPECT_EQ((std::vector<float>{h.x, h.y, h.w, h.h, h.textureWidth, h.textureHeight, h.sourceX, h.sourceY,
                                   h.sourceWidth, h.sourceHeight}),
-              (std::vector<float>{10, 22, 16, 16, 512, 128, 128, 16, 16, 16}));
+              (std::vector<float>{10 + l, 22 + t, w, hh, 512, 128, 128 + l, 16 + t, w, hh}));
     EXPECT_EQ(Batches()[0], (std::vector<Glyph>{
                                 {10, 22, 128, 16}, {18, 22, 80, 32}, {25, 22, 192, 32}, {28, 22, 192, 32},
                                 {31, 22, 240, 32}}));
@@ -206,6 +220,44 @@ TEST_F(FontTest, RenderTextUsesTheTopLimitAndNeedsAFont) {
     test.engine()->Clear();
     graphics().RenderText("A", 0, 0, 0xFFFFFFFF, true);
     EXPECT_TRUE(test.engine()->calls.empty());
+}
+
+// A glyph is drawn as the part of its cell that holds ink, at the place in
+// the cell where that part lies, and a cell without ink not at all: the rest
+// of a cell has alpha 0 (the colour key under DirectDraw) and changes no
+// pixel. Cells of a size other than the measured one are drawn whole.
+TEST(FontInk, AGlyphIsDrawnAsTheInkedPartOfItsCell) {
+    GfxImage sheet(512, 128);
+    sheet.Set(16 * 1 + 3, 4, 0xFFFFFFFF);   // "!": ink at (3, 4) and (5, 9) of its cell
+    sheet.Set(16 * 1 + 5, 9, 0xFF0000FF);
+    sheet.Set(16 * 2 + 7, 2, 0xFF00FF00);   // '"': green without red, so alpha 0: no ink
+    sheet.Set(16 * 3 + 0, 0, 0xFF0000FF);   // "#": red at the cell's corner
+    sheet.Set(16 * 3 + 15, 15, 0xFF0000FF); // and at the opposite one: the whole cell
+    GfxWriter writer;
+    writer.Put(2, sheet);
+    TestApp test(kEngineDirect3D);
+    test.LoadSprites(writer);
+    SpriteRecord* image = test.app->sprites->DecodeSprite(2);
+    ASSERT_NE(image, nullptr);
+    Font font;
+    font.SetOwner(test.app);
+    ASSERT_NE(font.Build(image, 0xFFFFFFFF, false, true), nullptr);
+    test.engine()->Clear();
+    font.DrawText("!\"#", 100, 50, 0xFFFFFFFF, -128);
+    const std::vector<const RecordedCall*> batches = test.engine()->Calls("RenderSpriteBatch");
+    ASSERT_EQ(batches.size(), 1u);
+    std::vector<std::vector<float>> quads;
+    for (const BatchQuad& q : batches[0]->quads)
+        quads.push_back({q.x, q.y, q.w, q.h, q.sourceX, q.sourceY, q.sourceWidth, q.sourceHeight});
+    const float quote = 100 + float(font.advances[1]) + float(font.advances[2]);
+    EXPECT_EQ(quads, (std::vector<std::vector<float>>{{103, 56, 3, 6, 19, 4, 3, 6}, {quote, 52, 16, 16, 48, 0, 16, 16}}));
+
+    test.engine()->Clear();
+    font.cellHeight = 20;
+    font.DrawText("!", 100, 50, 0xFFFFFFFF, -128);
+    ASSERT_EQ(test.engine()->Calls("RenderSpriteBatch").size(), 1u);
+    const BatchQuad& whole = test.engine()->Calls("RenderSpriteBatch")[0]->quads.at(0);
+    EXPECT_EQ((std::vector<float>{whole.x, whole.y, whole.w, whole.h}), (std::vector<float>{100, 52, 16, 20}));
 }
 
 class OpenGLFontTest : public FontTest {

@@ -4,6 +4,8 @@
 
 namespace {
 char GlyphCode(float sourceX, float sourceY) { return char(32 + int(sourceX) / 16 + int(sourceY) / 16 * 32); }
+// How far into its 16-pixel cell a glyph's drawn part starts.
+float CellOffset(float source) { return float(int(source) % 16); }
 }  // namespace
 
 std::vector<DrawnText> DrawnTexts(const RecordingEngine& engine, const Sprite* sheet) {
@@ -19,17 +21,20 @@ std::vector<DrawnText> DrawnTexts(const RecordingEngine& engine, const Sprite* s
         if (call.op == "RenderSpriteBatch" && call.sprite == sheet) {
             // A batch may hold several lines: each line is a text of its own.
             for (size_t i = 0; i < call.quads.size(); ++i) {
+                // A glyph is drawn as the inked part of its cell: the cell's
+                // corner lies as far back as the part lies inside it.
                 const BatchQuad& quad = call.quads[i];
-                if (i == 0 || quad.y != call.quads[i - 1].y)
-                    texts.push_back({std::string(), quad.x, quad.y - 2, color});
+                const float cellY = quad.y - CellOffset(quad.sourceY);
+                if (i == 0 || cellY != call.quads[i - 1].y - CellOffset(call.quads[i - 1].sourceY))
+                    texts.push_back({std::string(), quad.x - CellOffset(quad.sourceX), cellY - 2, color});
                 texts.back().text.push_back(GlyphCode(quad.sourceX, quad.sourceY));
             }
             joinable = false;
             continue;
         }
         if (call.op == "RenderSprite" && call.sprite == sheet) {
-            const float x = float(call.args[0]);
-            const float y = float(call.args[1]) - 2;
+            const float x = float(call.args[0]) - CellOffset(float(call.args[6]));
+            const float y = float(call.args[1]) - CellOffset(float(call.args[7])) - 2;
             const char code = GlyphCode(float(call.args[6]), float(call.args[7]));
             if (joinable && texts.back().y == y && texts.back().color == color) {
                 texts.back().text.push_back(code);

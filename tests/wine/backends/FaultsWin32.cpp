@@ -66,19 +66,29 @@ int RunDirect3DFaults(Harness& h) {
     Graphics& g = *h.app->graphics;
 
     // A whole text is one draw call from the engine's vertex buffer (never
-    // DrawPrimitiveUP, which grew Wine's heap); an outline adds four.
+    // DrawPrimitiveUP, which grew Wine's heap), made when something else
+    // comes: here the clip. Texts in one font, outlines and rectangles
+    // between them wait together: one draw call a run of one texture.
     h.Check(g.BeginScene(), "a frame begins");
     g.ClearScene(kClear);
     g_d3dHooks.drawPrimitiveUp = 0;
     g_d3dHooks.drawPrimitive = 0;
     g.RenderText("Hello, world", 10, 10, 0xFFFFFFFFu, false);
+    h.Check(g_d3dHooks.drawPrimitive == 0, "a text waits for what comes after it");
+    g.DisableClipper();
     h.Check(g_d3dHooks.drawPrimitive == 1 && g_d3dHooks.drawPrimitiveUp == 0,
             "a text is one draw call (" + std::to_string(g_d3dHooks.drawPrimitive) + " from the buffer, " +
                 std::to_string(g_d3dHooks.drawPrimitiveUp) + " DrawPrimitiveUP)");
     g_d3dHooks.drawPrimitive = 0;
     g.RenderText("Hello, world", 10, 30, 0xFFFFFFFFu, true);
-    h.Check(g_d3dHooks.drawPrimitive == 5 && g_d3dHooks.drawPrimitiveUp == 0, "an outlined text is five draw calls");
+    g.RenderText("Hello, world", 10, 50, 0xFF00FFFFu, false);
+    g.RenderRectangle(0xFF0000FFu, 10, 70, 40, 10);
+    g.RenderRectangle(0xFF00FF00u, 60, 70, 40, 10);
+    g.RenderText("Hello, world", 10, 90, 0xFFFFFFFFu, false);
     g.EndScene();
+    h.Check(g_d3dHooks.drawPrimitive == 3 && g_d3dHooks.drawPrimitiveUp == 0,
+            "an outlined text and a text, two rectangles, a text are three draw calls (" +
+                std::to_string(g_d3dHooks.drawPrimitive) + ")");
 
     // A lost device skips frames without resetting; a device that can be
     // reset is reset by the next frame, which then draws.
@@ -101,9 +111,9 @@ int RunDirect3DFaults(Harness& h) {
         g_d3dHooks.drawPrimitive = 0;
         g_d3dHooks.drawPrimitiveUp = 0;
         g.RenderText("Hello, world", 10, 10, 0xFFFFFFFFu, false);
+        g.EndScene();
         h.Check(g_d3dHooks.drawPrimitive == 1 && g_d3dHooks.drawPrimitiveUp == 0,
                 "after the reset a text is still one draw from the buffer");
-        g.EndScene();
     }
 
     // A real failed Reset: a default-pool surface blocks it. Every frame
@@ -143,11 +153,12 @@ int RunDirect3DFaults(Harness& h) {
     h.Expect("recovered", 500, 500, kClear, 2, "d3d", "background");
     h.Shot("recovered");
 
-    // A frame of texts that fills the vertex buffer three times over: every
-    // lock appends behind what was written or starts a discarded buffer, so
-    // none waits for a draw that may still read the buffer, and the first
-    // text, written before the buffer started over, still shows. The texts
-    // between them lie off the window.
+    // A frame of texts that fills the vertex buffer three times over, each
+    // drawn alone (a clip change between them ends each run): every lock
+    // appends behind what was written or starts a discarded buffer, so none
+    // waits for a draw that may still read the buffer, and the first text,
+    // written before the buffer started over, still shows. The texts between
+    // them lie off the window.
     const std::string line(12, 'H');
     const int fillers = 3 * kBatchVertices / (6 * int(line.size()));
     g_d3dHooks.discardLocks = 0;
@@ -158,11 +169,14 @@ int RunDirect3DFaults(Harness& h) {
         g.ClearScene(kClear);
         g_d3dHooks.drawPrimitive = 0;
         g.RenderText(line, 20, 200, 0xFFFFFFFFu, false);
-        for (int i = 0; i < fillers; ++i)
+        g.DisableClipper();
+        for (int i = 0; i < fillers; ++i) {
             g.RenderText(line, -2000, 300, 0xFFFFFFFFu, false);
+            g.DisableClipper();
+        }
         g.RenderText(line, 20, 300, 0xFFFFFFFFu, false);
-        h.Check(g_d3dHooks.drawPrimitive == fillers + 2, "every text of the long frame is one draw");
         g.EndScene();
+        h.Check(g_d3dHooks.drawPrimitive == fillers + 2, "every text of the long frame is one draw");
     }
     h.Check(g_d3dHooks.plainLocks == 0 && g_d3dHooks.overwritingLocks == 0,
             "no lock of the vertex buffer waits for a draw (" + std::to_string(g_d3dHooks.plainLocks) +

@@ -79,6 +79,26 @@ TEST(BackEndMath, ColoursBecomeRedGreenBlueAlphaFloats) {
     EXPECT_FLOAT_EQ(f[3], 0x80 / 255.0f);
 }
 
+// A queued quad keeps its corners in order, each with the very floats
+// glColor4f got when the quad was drawn alone.
+TEST(BackEndMath, AQueuedQuadKeepsItsCornersAndTheirColours) {
+    const QuadCorner corners[4] = {{0, 1, 10, 20}, {0, 0, 10, 10}, {1, 0, 30, 10}, {1, 1, 30, 20}};
+    const uint32_t colors[4] = {0xFF0000FFu, 0x80FF3300u, 0x00000000u, 0xFFFFFFFFu};
+    std::vector<ColoredCorner> queued(2);  // two corners of an earlier quad
+    AppendColoredQuad(corners, colors, queued);
+    ASSERT_EQ(queued.size(), 6u);
+    for (size_t i = 0; i < 4; ++i) {
+        const ColoredCorner& c = queued[i + 2];
+        EXPECT_EQ((std::vector<float>{c.u, c.v, c.x, c.y}),
+                  (std::vector<float>{corners[i].u, corners[i].v, corners[i].x, corners[i].y}))
+            << i;
+        float expected[4];
+        ColorToFloats(colors[i], expected);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(c.rgba[k], expected[k]) << i << " " << k;
+    }
+}
+
 TEST(BackEndMath, ClipPlanesKeepExactlyTheClipRectangle) {
     double planes[4][4];
     ClipPlanes(ClipRect{10, 20, 110, 70}, planes);

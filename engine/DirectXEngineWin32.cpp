@@ -287,9 +287,12 @@ void DirectXEngine::DrawQueued() {
 
 // Each chunk is appended to the vertex buffer and drawn from there. The locks
 // never wait: a lock without flags on a range a draw had just read made Wine's
-// Direct3D wait for that draw, at every text.
+// Direct3D wait for that draw, at every text. The chunk is drawn from vertex 0
+// of a stream that starts where it was written: under Wine, draws whose first
+// vertex lay all over the buffer had Mesa compile new shader code for as long
+// as the client ran, and every compilation left the process heap larger
+// (tests/wine/hostile: +50 MB in ten minutes).
 void DirectXEngine::DrawFromVertexBuffer(const ScreenVertex* vertices, int count, bool positionsAndColours) {
-    device_->SetStreamSource(0, vertexBuffer_, 0, sizeof(ScreenVertex));
     for (int chunk : BatchChunks(count)) {
         const VertexSlot slot = NextVertexSlot(vertexBufferUsed_, chunk, kBatchVertices);
         const UINT stride = UINT(sizeof(ScreenVertex));
@@ -303,7 +306,8 @@ void DirectXEngine::DrawFromVertexBuffer(const ScreenVertex* vertices, int count
             std::memcpy(data, vertices, size_t(chunk) * stride);
         vertexBuffer_->Unlock();
         vertexBufferUsed_ = slot.first + chunk;
-        device_->DrawPrimitive(D3DPT_TRIANGLELIST, UINT(slot.first), UINT(chunk / 3));
+        device_->SetStreamSource(0, vertexBuffer_, UINT(slot.first) * stride, stride);
+        device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(chunk / 3));
         vertices += chunk;
     }
     device_->SetStreamSource(0, nullptr, 0, 0);

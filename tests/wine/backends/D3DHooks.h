@@ -21,6 +21,7 @@ struct D3DHookState {
     int failScreenLocks;   // the surface of the next screen read refuses LockRect
     int drawPrimitiveUp;
     int drawPrimitive;
+    int drawsNotFromZero;  // DrawPrimitive calls whose first vertex is not 0
     int resets;
     int presents;
     // Vertex buffers made through the device, how the last one was made, and

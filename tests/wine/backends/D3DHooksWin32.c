@@ -85,6 +85,8 @@ static HRESULT WINAPI DrawPrimitiveUP(IDirect3DDevice9* device, D3DPRIMITIVETYPE
 
 static HRESULT WINAPI DrawPrimitive(IDirect3DDevice9* device, D3DPRIMITIVETYPE type, UINT start, UINT count) {
     ++g_d3dHooks.drawPrimitive;
+    if (start != 0)
+        ++g_d3dHooks.drawsNotFromZero;
     return realDevice->DrawPrimitive(device, type, start, count);
 }
 

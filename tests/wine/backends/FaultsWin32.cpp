@@ -168,6 +168,7 @@ int RunDirect3DFaults(Harness& h) {
     if (g.BeginScene()) {
         g.ClearScene(kClear);
         g_d3dHooks.drawPrimitive = 0;
+        g_d3dHooks.drawsNotFromZero = 0;
         g.RenderText(line, 20, 200, 0xFFFFFFFFu, false);
         g.DisableClipper();
         for (int i = 0; i < fillers; ++i) {
@@ -177,6 +178,11 @@ int RunDirect3DFaults(Harness& h) {
         g.RenderText(line, 20, 300, 0xFFFFFFFFu, false);
         g.EndScene();
         h.Check(g_d3dHooks.drawPrimitive == fillers + 2, "every text of the long frame is one draw");
+        // Where a draw starts in the buffer is the stream's offset, never its
+        // first vertex, which under Wine made new shaders for every place.
+        h.Check(g_d3dHooks.drawsNotFromZero == 0,
+                "every draw starts at the stream's vertex 0 (" + std::to_string(g_d3dHooks.drawsNotFromZero) +
+                    " did not)");
     }
     h.Check(g_d3dHooks.plainLocks == 0 && g_d3dHooks.overwritingLocks == 0,
             "no lock of the vertex buffer waits for a draw (" + std::to_string(g_d3dHooks.plainLocks) +

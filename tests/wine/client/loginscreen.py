@@ -149,12 +149,17 @@ def login_screen_is_drawn_and_takes_keys(args):
         if covered < 1000:
             raise Failure(f"Enter did not open the Connecting box ({covered} pixels changed)")
 
-        winedriver.request_close(window)
-        code = program.wait_exit(30)
-        if code != 0:
-            raise Failure(f"closing the window ended the program with {code}")
+        close_cleanly(window, program)
     finally:
         program.stop()
+
+
+def close_cleanly(window, program):
+    """Closes the window as the player does; the program must end with 0."""
+    winedriver.request_close(window)
+    code = program.wait_exit(30)
+    if code != 0:
+        raise Failure(f"closing the window ended the program with {code}")
 
 
 def directdraw_window_saved_larger_than_the_screen_is_drawn(args):
@@ -184,10 +189,7 @@ def directdraw_window_saved_larger_than_the_screen_is_drawn(args):
         if left < 0 or top < 0 or left + shot.width > screen_width or top + shot.height > screen_height:
             raise Failure(f"the client area {shot.width} x {shot.height} at ({left}, {top}) "
                           f"reaches past the {screen_width} x {screen_height} screen")
-        winedriver.request_close(window)
-        code = program.wait_exit(30)
-        if code != 0:
-            raise Failure(f"closing the window ended the program with {code}")
+        close_cleanly(window, program)
     finally:
         program.stop()
 

@@ -256,17 +256,19 @@ void DirectXEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad* q
     Queue(static_cast<IDirect3DTexture9*>(sprite->object), batchVertices_.data(), int(batchVertices_.size()));
 }
 
-void DirectXEngine::Queue(IDirect3DTexture9* texture, const ScreenVertex* vertices, int count) {
+void DirectXEngine::QueueFor(IDirect3DTexture9* texture) {
     if (texture != queuedTexture_)
         DrawQueued();
     queuedTexture_ = texture;
+}
+
+void DirectXEngine::Queue(IDirect3DTexture9* texture, const ScreenVertex* vertices, int count) {
+    QueueFor(texture);
     queued_.insert(queued_.end(), vertices, vertices + count);
 }
 
 void DirectXEngine::QueueStrip(IDirect3DTexture9* texture, const ScreenVertex strip[4]) {
-    if (texture != queuedTexture_)
-        DrawQueued();
-    queuedTexture_ = texture;
+    QueueFor(texture);
     AppendStripTriangles(strip, queued_);
 }
 
@@ -455,7 +457,8 @@ void DirectXEngine::ReleaseSpriteInternal(Sprite* sprite) {
 }
 
 void DirectXEngine::RenderBatch(const ScreenVertex* vertices, int count) {
-    if (!device_ || !vertexBuffer_ || !vertices || BatchChunks(count).empty())
+    // Fewer than three vertices hold no triangle.
+    if (!device_ || !vertexBuffer_ || !vertices || count < 3)
         return;
     DrawQueued();
     device_->SetTexture(0, nullptr);

@@ -71,6 +71,8 @@ private:
     // end of the frame). Under Wine every draw call costs the main thread far
     // more than its pixels; the order of the triangles, and so the picture,
     // stays as drawn one by one.
+    // Draws what waits first when it has another texture.
+    void QueueFor(IDirect3DTexture9* texture);
     void Queue(IDirect3DTexture9* texture, const ScreenVertex* vertices, int count);
     void QueueStrip(IDirect3DTexture9* texture, const ScreenVertex strip[4]);
     void DrawQueued();

@@ -175,12 +175,13 @@ void OpenGLEngine::ClearSceneInternal(uint32_t color) {
 
 void OpenGLEngine::SetColor(uint32_t color) { color_ = color; }
 
-void OpenGLEngine::Queue(unsigned texture, const QuadCorner corners[4], const uint32_t colors[4]) {
+void OpenGLEngine::Queue(unsigned texture, const QuadCorner* corners, int quads, const uint32_t colors[4]) {
     CopyPendingBuffer();
     if (texture != queuedTexture_)
         DrawQueued();
     queuedTexture_ = texture;
-    AppendColoredQuad(corners, colors, queued_);
+    for (int i = 0; i < quads; ++i)
+        AppendColoredQuad(corners + size_t(i) * 4, colors, queued_);
 }
 
 void OpenGLEngine::DrawQueued() {
@@ -204,7 +205,7 @@ void OpenGLEngine::RenderRectangleInternal(uint32_t color, float x, float y, flo
         // Name 0 has no image, so the quad takes its colour alone.
         const QuadCorner corners[4] = {{0, 0, x, y}, {0, 0, x + w, y}, {0, 0, x + w, y + h}, {0, 0, x, y + h}};
         const uint32_t colors[4] = {color, color, color, color};
-        Queue(0, corners, colors);
+        Queue(0, corners, 1, colors);
         color_ = 0xFFFFFFFFu;
         return;
     }
@@ -253,7 +254,7 @@ void OpenGLEngine::RenderSpriteInternal(Sprite* sprite, float x, float y, float 
     if (!rotate) {
         SpriteQuadCorners(x, y, w, h, c, corners);
         const uint32_t colors[4] = {color_, color_, color_, color_};
-        Queue(sprite->handle, corners, colors);
+        Queue(sprite->handle, corners, 1, colors);
         return;
     }
     CopyPendingBuffer();
@@ -284,7 +285,7 @@ void OpenGLEngine::RenderSpriteGradientInternal(Sprite* sprite, float x, float y
     QuadCorner corners[4];
     SpriteQuadCorners(x, y, w, h, c, corners);
     const uint32_t colors[4] = {bottomLeft, topLeft, topRight, bottomRight};
-    Queue(sprite->handle, corners, colors);
+    Queue(sprite->handle, corners, 1, colors);
     color_ = 0xFFFFFFFFu;
 }
 
@@ -296,8 +297,7 @@ void OpenGLEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad* qu
         return;
     BatchQuadCorners(quads, count, batchCorners_);
     const uint32_t colors[4] = {color_, color_, color_, color_};
-    for (int i = 0; i < count; ++i)
-        Queue(sprite->handle, &batchCorners_[size_t(i) * 4], colors);
+    Queue(sprite->handle, batchCorners_.data(), count, colors);
 }
 
 // The planes are given while the model-view matrix is the identity, so they

@@ -64,7 +64,8 @@ private:
     // the end of the frame). Under Wine every draw call costs the main thread
     // far more than its pixels; the order of the quads, and so the picture,
     // stays as drawn one by one.
-    void Queue(unsigned texture, const QuadCorner corners[4], const uint32_t colors[4]);
+    // Queues quads (four corners each) that share the four corner colours.
+    void Queue(unsigned texture, const QuadCorner* corners, int quads, const uint32_t colors[4]);
     void DrawQueued();
     // The window area the off-screen buffer holds goes into its texture when
     // it is first needed: RenderBuffer copies only the part it shows (and

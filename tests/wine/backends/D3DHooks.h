@@ -3,8 +3,9 @@
 // Fault injection for the Direct3D back end. A device cannot be lost under
 // Wine and LockRect does not fail there, so these hooks put a copy of the
 // device's method table in front of the real one: they count draw calls,
-// resets and vertex-buffer locks and can make TestCooperativeLevel report a lost device or LockRect
-// fail, while every other call reaches the real device.
+// resets and vertex-buffer locks and can make TestCooperativeLevel report a
+// lost device or LockRect fail, while every other call reaches the real
+// device.
 
 #include "platform/Win32.h"
 

@@ -63,6 +63,16 @@ void BuffTimers::Add(const std::string& name, int64_t elapsedMs, int64_t duratio
 
 bool BuffTimers::HitTest(int, int) const { return false; }
 
+bool BuffTimers::Covers(int x, int y) const {
+    int x0 = 0;
+    int y0 = 0;
+    if (!Origin(&x0, &y0) || x < x0 || x >= x0 + kFrameWidth || y < y0)
+        return false;
+    // Every buff has its bar, one row each.
+    const int row = (y - y0) / kRowPitch;
+    return size_t(row) < entries.size() && y - y0 - row * kRowPitch < kFrameHeight;
+}
+
 int BuffTimers::BarWidth(int64_t remainingMs, int64_t durationMs) {
     // A buff without a length is over; one that claims more time left than
     // its length still fits its frame.
@@ -111,7 +121,7 @@ void BuffTimers::UpdateTooltips() {
     for (size_t i = 0; i < shown; ++i) {
         const BuffEntry& entry = entries[i];
         const int64_t seconds = Remaining(entry, now) / 1000;
-        gui->AddTooltip(kFirstTooltipKey + int(i), float(x0), float(y), float(kFrameWidth), float(kFrameHeight),
+        gui->AddTooltip(kFirstTooltipKey + int(i), this, float(x0), float(y), float(kFrameWidth), float(kFrameHeight),
                         {entry.name, "The buff will expire in " + std::to_string(seconds) + " seconds."});
         y += kRowPitch;
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/ScreenLayer.h"
+
 // One running buff. Times are 64-bit milliseconds: the server sends second
 // counts that times 1000 do not fit into an int.
 struct BuffEntry {
@@ -19,7 +21,7 @@ struct BuffEntry {
 // the chat 15 seconds before one ends, and the buff dropped when its time is
 // up. The character information replaces the whole list; from then on the
 // bars count down on the client's own clock.
-class BuffTimers {
+class BuffTimers : public ScreenLayer {
 public:
     static constexpr int kBarWidth = 196;
     static constexpr int64_t kWarningMs = 15000;
@@ -30,7 +32,7 @@ public:
     static constexpr uint32_t kTooltipRefreshMs = 1000;
 
     BuffTimers();
-    ~BuffTimers();
+    ~BuffTimers() override;
     BuffTimers(const BuffTimers&) = delete;
     BuffTimers& operator=(const BuffTimers&) = delete;
 
@@ -44,7 +46,10 @@ public:
     void Remove(const std::string& name);
     // Per frame: drops expired buffs, gives the warnings, draws the bars and
     // rebuilds the tooltips at least once a second.
-    void Draw();
+    void Draw() override;
+    // The point lies on a bar's frame: the bars hide the field there and show
+    // their tooltips, though they take no press.
+    bool Covers(int x, int y) const override;
     void UpdateTooltips();
     // The bars take no mouse input.
     bool HitTest(int x, int y) const;

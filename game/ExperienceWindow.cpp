@@ -96,9 +96,6 @@ bool ExperienceWindow::OnMouseDown(int x, int y) {
     int vy = 0;
     if (!Enabled() || !Origin(&vx, &vy) || x < vx + 10)
         return false;
-    KEngine2* app = Client::Instance()->app;
-    if (app && app->gui && !app->gui->IsOnTop(this, float(x), float(y)))
-        return false;
     if (Inside(x, y, vx + 10, vy + 10, vx + 223, vy + 20)) {
         expanded = !expanded;
         return true;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/gui/ScreenWindow.h"
+#include "engine/gui/ScreenLayer.h"
 
 // The total experience a character needs to reach a level; 0 below level 2.
 // Computed in the float and double steps the server uses, so that the
@@ -15,7 +15,7 @@ uint64_t ExperienceForLevel(int level);
 // experiencecalculator): a bar of the way through the current level, a toggle,
 // and when expanded the experience per hour since the measurement started,
 // the experience still to go and the time that will take, with a "Reset".
-class ExperienceWindow : public ScreenWindow {
+class ExperienceWindow : public ScreenLayer {
 public:
     // The panel's figures for a moment of the measurement.
     struct Figures {
@@ -29,12 +29,12 @@ public:
     ExperienceWindow(const ExperienceWindow&) = delete;
     ExperienceWindow& operator=(const ExperienceWindow&) = delete;
 
-    // True when the press falls on a toggle of the window, which then takes
-    // it; nothing under another window.
+    // A press on the window, where it lies on top: true when it falls on a
+    // toggle, which then takes it.
     bool OnMouseDown(int x, int y);
     // The header bar, and the panel while expanded.
     bool Covers(int x, int y) const override;
-    void Draw();
+    void Draw() override;
     // The player statistics' experience: the first non-zero one after a reset
     // is the baseline of the measurement.
     void SetStartExperience(uint64_t experience);

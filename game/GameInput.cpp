@@ -24,6 +24,7 @@
 #include "game/ConfirmDialog.h"
 #include "game/ExperienceWindow.h"
 #include "game/FollowedCreature.h"
+#include "game/GameLayers.h"
 #include "game/HotkeyBar.h"
 #include "game/KeyRules.h"
 #include "game/PagedTextWindow.h"
@@ -160,8 +161,7 @@ bool GameInterface::OnEnter() {
         return false;
     // While the default button set last exists, Enter is not the chat's,
     // even where a dialog over its own keeps the button from being pressed.
-    const int32_t enterButton = gui->enterButtonId;
-    if (enterButton > 0 && gui->FindControl(enterButton))
+    if (gui->EnterButtonWaits())
         return false;
     HotkeyModeState mode{hotkeyMode != 0, chatLineOpen != 0};
     const bool send = mode.PressEnter();
@@ -312,6 +312,31 @@ void GameInterface::CopySelection() {
     platform::GetClipboard().SetText(text);
 }
 
+// --- Who takes a positional input ---
+//
+// The GUI answers which window lies on top at a point (GUIManager::WindowAt):
+// one of its top-level controls, above them all, else one of the screen's
+// layers (the list built in GameInterface.cpp, drawn in its order), else
+// nothing. Each input is handed to that window alone:
+//   press        the GUI's own dispatch gives it to the control on top; here a
+//                module whose window that is hears it too (PressWindow), or
+//                the layer on top takes it (PressLayer)
+//   release      every control ends what its press began, but only the window
+//                on top at the release point acts (a button, a menu row); here
+//                the mouse actions make their drop or click on the window on
+//                top (ThingActions::PositionAt), and a right release opens a
+//                hotkey slot's editor only where the bar is on top
+//   right press  RightPressWindow, or the field's context menu
+//   wheel        the GUI's dispatch, and WheelWindow here
+//   hover        each window's highlight asks IsOnTop at the mouse; the
+//                creature under the mouse is the field's only where the field
+//                is on top (Update)
+//   tooltip      GUIManager::Update, where the region's owner is on top
+//   drop         ThingActions::PositionAt asks the window on top for its slot
+//                or drop area
+// A press on an open menu is the menu's alone, and one beside an open book
+// closes it.
+
 void GameInterface::OnMouseMove(int x, int y) {
     lastMouseMoveTick = GetTicks();
     const bool dragging = thingActions->IsDragging();
@@ -322,6 +347,7 @@ void GameInterface::OnMouseMove(int x, int y) {
     if (TradeWindow* trade = protocol->tradeWindow)
         trade->SetDragState(x, y, dragging);
     HandleEdgeDrag(x, y, dragging, false);
+    // Drags go on over whatever the mouse crosses.
     minimap->OnDrag(x, y);
     worldMap->OnMouseMove(x, y);
     hotkeyBar->OnMouseMove(x, y);
@@ -332,18 +358,47 @@ void GameInterface::OnLeftDown(int x, int y, bool menuWasOpen) {
     // A press on a menu is the menu's, even when the menu has closed since.
     if (gui->openMenu || menuWasOpen)
         return;
-    if (pagedText->OnMouse(x, y) || experienceWindow->OnMouseDown(x, y) || tipMessages->HitTest(x, y))
+    // The book closes at a press anywhere off it, and takes that press.
+    if (pagedText->open && !pagedText->Covers(x, y)) {
+        pagedText->Hide();
         return;
-    const Position target = minimap->PositionAt(x, y);
-    if (target.x != 0)
-        thingActions->WalkTo(target, true);
-    if (HandleEdgeDrag(x, y, false, true))
-        return;
+    }
+    const GUIManager::Window top = gui->WindowAt(x, y);
+    if (top.control)
+        PressWindow(top.control, x, y);
+    else if (top.layer)
+        PressLayer(top.layer, x, y);
+}
+
+void GameInterface::PressLayer(const ScreenLayer* layer, int x, int y) {
+    if (layer == pagedText)
+        pagedText->OnMouse(x, y);
+    else if (layer == experienceWindow)
+        experienceWindow->OnMouseDown(x, y);
+    else if (layer == tipMessages)
+        tipMessages->HitTest(x, y);
+    else if (layer == hotkeyBar)
+        hotkeyBar->OnMouseDown(x, y);
+    else if (layer == chatArea || layer == leftPanel || layer == rightPanel)
+        HandleEdgeDrag(x, y, false, true);
+    else if (layer == field)
+        thingActions->BeginDrag(x, y);
+}
+
+void GameInterface::PressWindow(GUIControl* window, int x, int y) {
+    if (window == minimap->dialog) {
+        const Position target = minimap->PositionAt(x, y);
+        if (target.x != 0)
+            thingActions->WalkTo(target, true);
+    } else if (window->id == GameIds::kWorldMapDialog) {
+        worldMap->OnMouseDown(x, y);
+    } else if (window->id == GameIds::kMarketDialog) {
+        market->OnMouseDown(x, y);
+    } else if (window->id == GameIds::kBrewingDialog) {
+        brewing->HitTest(x, y);
+    }
+    // A thing in a slot of the window (equipment, containers, the trade).
     thingActions->BeginDrag(x, y);
-    hotkeyBar->OnMouseDown(x, y);
-    worldMap->OnMouseDown(x, y);
-    market->OnMouseDown(x, y);
-    brewing->HitTest(x, y);
 }
 
 void GameInterface::OnLeftUp(int x, int y) {
@@ -356,28 +411,48 @@ void GameInterface::OnLeftUp(int x, int y) {
     GUITextbox* focused = dynamic_cast<GUITextbox*>(LiveFocus(gui));
     if (!focused || focused->HasFlag(GUIControl::kReadOnly))
         gui->focus = gui->FindControl(kChatInputId);
+    // The drop, use, look or walk of the window on top at the release point.
     thingActions->OnClick(x, y);
+    // The drags end wherever the button comes up.
     hotkeyBar->OnMouseUp(x, y);
     worldMap->OnMouseUp();
 }
 
 void GameInterface::OnRightDown(int x, int y) {
-    friends->ContextMenu(x, y);
-    party->ContextMenu(x, y);
+    const GUIManager::Window top = gui->WindowAt(x, y);
+    if (top.control)
+        RightPressWindow(top.control, x, y);
+    else if (top.layer == field)
+        thingActions->ContextMenu(x, y);
+}
+
+void GameInterface::RightPressWindow(GUIControl* window, int x, int y) {
+    if (window == friends->dialog) {
+        friends->ContextMenu(x, y);
+    } else if (window == party->dialog) {
+        party->ContextMenu(x, y);
+    } else if (window == minimap->dialog) {
+        minimap->OnMouseDown(x, y);
+    } else if (window->id == GameIds::kWorldMapDialog) {
+        worldMap->OpenMenu(x, y);
+    } else if (window->id == GameIds::kMarketDialog) {
+        market->OnRightClick(x, y);
+    } else if (window->id == GameIds::kTradeWindow && protocol->tradeWindow) {
+        protocol->tradeWindow->OnSlotClick(x, y);
+    } else {
+        ChatPane* pane = ChatLog::Instance()->ActivePane();
+        if (pane && window == pane->box)
+            PrivateChatFromLine(x, y);
+    }
+    // A thing in a slot of the window (equipment, containers).
     thingActions->ContextMenu(x, y);
-    minimap->OnMouseDown(x, y);
-    worldMap->OpenMenu(x, y);
-    market->OnRightClick(x, y);
-    if (TradeWindow* trade = protocol->tradeWindow)
-        trade->OnSlotClick(x, y);
-    PrivateChatFromLine(x, y);
 }
 
 // A right click on "[12:01] Name: text" opens a private chat with Name.
 void GameInterface::PrivateChatFromLine(int x, int y) {
     ChatPane* pane = ChatLog::Instance()->ActivePane();
     GUITextbox* box = pane ? pane->box : nullptr;
-    if (!box || !box->Contains(x, y) || !gui->IsOnTop(box, float(x), float(y)))
+    if (!box || !box->Contains(x, y))
         return;
     std::string name;
     if (ChatLineSpeaker(box->GetLineAt(y - box->y), name))
@@ -386,20 +461,28 @@ void GameInterface::PrivateChatFromLine(int x, int y) {
 
 void GameInterface::OnRightUp(int x, int y) {
     minimap->OnMouseUp();
-    hotkeyBar->OnClick(x, y);
+    // A right release on a slot opens its editor: the bar's alone.
+    if (gui->IsOnTop(hotkeyBar, x, y))
+        hotkeyBar->OnClick(x, y);
 }
 
 void GameInterface::OnWheel(int x, int y, int delta) {
-    if (minimap->dialog && gui->IsOnTop(minimap->dialog, float(x), float(y))) {
+    if (GUIControl* window = gui->WindowAt(x, y).control)
+        WheelWindow(window, x, y, delta);
+}
+
+void GameInterface::WheelWindow(GUIControl* window, int x, int y, int delta) {
+    if (window == minimap->dialog) {
         if (delta > 0 && minimap->zoom > 0.25f)
             minimap->zoom /= 2;
         else if (delta < 0 && minimap->zoom < 4.0f)
             minimap->zoom *= 2;
     }
-    worldMap->OnMouseWheel(x, y, delta);
-    for (SideWindow* window : sideWindows)
-        if (window->dialog && window->scrollbar && gui->IsOnTop(window->dialog, float(x), float(y)))
-            window->scrollbar->Scroll(delta > 0 ? 5 : -5);
+    if (window->id == GameIds::kWorldMapDialog)
+        worldMap->OnMouseWheel(x, y, delta);
+    for (SideWindow* side : sideWindows)
+        if (side->dialog == window && side->scrollbar)
+            side->scrollbar->Scroll(delta > 0 ? 5 : -5);
 }
 void GameInterface::WalkFromHeldKeys() {
     // Each press counts in the one update after it, walking or not, with the
@@ -435,8 +518,6 @@ bool GameInterface::HandleEdgeDrag(int x, int y, bool itemDragging, bool press) 
     Client* client = Client::Instance();
     const int screenWidth = app->clientWidth;
     const int screenHeight = app->clientHeight;
-    const int left = leftPanel->GetWidth();
-    const int right = rightPanel->GetWidth();
 
     if (!press) {
         if (chatResizeAnchor > 0) {
@@ -463,7 +544,8 @@ bool GameInterface::HandleEdgeDrag(int x, int y, bool itemDragging, bool press) 
     if (gui->openMenu || minimap->dragging || worldMap->dragging)
         return false;
 
-    if (GUIControl* control = gui->ControlAt(float(x), float(y))) {
+    const GUIManager::Window top = gui->WindowAt(x, y);
+    if (GUIControl* control = top.control) {
         if (press || leftButtonDown)
             return false;
         if (control->HasFlag(GUIControl::kResizeWidth) || control->HasFlag(GUIControl::kResizeHeight)) {
@@ -488,35 +570,32 @@ bool GameInterface::HandleEdgeDrag(int x, int y, bool itemDragging, bool press) 
         return false;
     }
 
-    const int chatTop = screenHeight - chatHeight;
-    if (x >= left && x <= screenWidth - right && y >= chatTop && y <= chatTop + 6) {
+    // The grips belong to their layers: a layer over one (a tip on the chat
+    // area's edge, the hotkey bar) keeps it.
+    if (top.layer == chatArea && chatArea->OnEdge(x, y)) {
         if (press) {
-            chatResizeAnchor = y - chatTop + 1;
+            chatResizeAnchor = y - (screenHeight - chatHeight) + 1;
             return true;
         }
         if (!leftButtonDown)
             client->SetCursor(3);
         return false;
     }
-    if (left > 0 && x >= left - 5 && x < left) {
+    for (SidePanel* panel : {leftPanel, rightPanel}) {
+        if (top.layer != panel || !panel->OnEdge(x, y))
+            continue;
         if (press)
-            leftPanel->resizing = 1;
-        else if (!leftButtonDown)
-            client->SetCursor(4);
-        return false;
-    }
-    if (right > 0 && x >= screenWidth - right && x <= screenWidth - right + 4) {
-        if (press)
-            rightPanel->resizing = 1;
+            panel->resizing = 1;
         else if (!leftButtonDown)
             client->SetCursor(4);
         return false;
     }
     if (press)
         return false;
-    if (hotkeyBar->HitGrip(x, y))
+    if (top.layer == hotkeyBar && hotkeyBar->HitGrip(x, y))
         client->SetCursor(hotkeyBar->side == 2 || hotkeyBar->side == 3 ? 3 : 4);
     else if (!leftButtonDown)
         client->SetCursor(1);
     return false;
 }
+

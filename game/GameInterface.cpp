@@ -34,6 +34,7 @@
 #include "game/ConfirmDialog.h"
 #include "game/ExperienceWindow.h"
 #include "game/FollowedCreature.h"
+#include "game/GameLayers.h"
 #include "game/GameWorldHooks.h"
 #include "game/HotkeyBar.h"
 #include "game/PagedTextWindow.h"
@@ -58,10 +59,6 @@ std::string GetLocalPlayerName() {
     return player ? player->name : std::string();
 }
 
-std::vector<const ScreenWindow*> GameInterface::ScreenWindows() const {
-    return {experienceWindow, hotkeyBar, tipMessages, pagedText};
-}
-
 GameInterface::GameInterface(bool showWelcome) {
     Client* client = Client::Instance();
     app = client->app;
@@ -84,10 +81,6 @@ GameInterface::GameInterface(bool showWelcome) {
     experienceWindow = new ExperienceWindow();
     buffTimers = new BuffTimers();
     tipMessages = new TipMessages();
-    // The screen's own windows lie under every control, stacked as they are
-    // drawn; a press, drop or wheel turn on one of them is not the map's.
-    for (const ScreenWindow* window : ScreenWindows())
-        gui->AddScreenWindow(window);
 
     npcShop = new NpcShopDialog();
     hotkeyDialog = new HotkeyDialog();
@@ -109,6 +102,22 @@ GameInterface::GameInterface(bool showWelcome) {
 
     leftPanel = new SidePanel(true);
     rightPanel = new SidePanel(false);
+    field = new FieldLayer(*this);
+    chatArea = new ChatAreaLayer(*this);
+    fieldFrame = new FieldFrameLayer(*this);
+    statBars = new StatBarsLayer(*this);
+    // Everything the screen paints itself, bottom first. The list draws them
+    // in this order and the GUI finds in it, top first, the layer a press,
+    // release, wheel turn, hover, tooltip or drop falls on; every control of
+    // the GUI lies above them all. A layer not in the list is neither drawn
+    // nor hit.
+    const std::initializer_list<ScreenLayer*> bottomFirst = {
+        field, chatArea, fieldFrame, leftPanel, rightPanel, statBars,
+        experienceWindow, buffTimers, hotkeyBar, tipMessages, pagedText,
+    };
+    for (ScreenLayer* layer : bottomFirst)
+        layers.Add(layer);
+    gui->SetScreenLayers(&layers);
     RestoreLayout(showWelcome);
 }
 
@@ -146,8 +155,13 @@ GameInterface::~GameInterface() {
         floatingTexts->Clear();
         delete floatingTexts;
     }
-    for (const ScreenWindow* window : ScreenWindows())
-        gui->RemoveScreenWindow(window);
+    // Nothing is hit-tested against the layers from here on.
+    gui->SetScreenLayers(nullptr);
+    layers.Clear();
+    delete field;
+    delete chatArea;
+    delete fieldFrame;
+    delete statBars;
     if (pagedText) {
         pagedText->Reset();
         delete pagedText;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/InputEvent.h"
+#include "engine/gui/ScreenLayers.h"
 #include "game/GameControlIds.h"
 #include "game/GameLayout.h"
 #include "game/StatusLine.h"
@@ -13,14 +14,18 @@
 class Actions;
 class BrewingDialog;
 class BuffTimers;
+class ChatAreaLayer;
 class CStatus;
 class Container;
 struct ContainerSlot;
 class EffectList;
 class ExperienceWindow;
+class FieldFrameLayer;
+class FieldLayer;
 class FloatingTexts;
 class Friends;
 class GMWindow;
+class GUIControl;
 class GUIManager;
 class GUITextbox;
 class GuildDialog;
@@ -43,10 +48,10 @@ class Protocol;
 class RecipesDialog;
 class ReportDialog;
 class Settings;
-class ScreenWindow;
 class SidePanel;
 class SideWindow;
 class SpellLibraryDialog;
+class StatBarsLayer;
 class SummonMonsterDialog;
 class TalentsDialog;
 class ThingActions;
@@ -109,10 +114,11 @@ public:
 
     void HandleEvent(const InputEvent& event);
     void Update();
+    // Draws the layers, bottom first.
     void Draw();
-    void DrawStatBars();
-    // The chat area's top edge and the panels' inner edges: resizing, and the
-    // cursor over them. True only when a press started a chat-area resize.
+    // The chat area's top edge and the panels' inner edges where their layer
+    // lies on top: resizing, and the cursor over them. True only when a press
+    // started a chat-area resize.
     bool HandleEdgeDrag(int x, int y, bool itemDragging, bool press);
 
     // Side-window slots and the container windows' settings.
@@ -199,6 +205,14 @@ public:
     RecipesDialog* recipes = nullptr;
     FloatingTexts* floatingTexts = nullptr;
     EffectList* effects = nullptr;
+    // The layers the screen paints from its own state.
+    FieldLayer* field = nullptr;
+    ChatAreaLayer* chatArea = nullptr;
+    FieldFrameLayer* fieldFrame = nullptr;
+    StatBarsLayer* statBars = nullptr;
+    // Everything the screen paints itself, bottom first (see the constructor):
+    // drawn from this list and, lent to the GUI, hit-tested from it.
+    ScreenLayers layers;
 
 private:
     // modifiers: InputEvent's kCtrlHeld and kShiftHeld as the key went down.
@@ -220,8 +234,11 @@ private:
     GUITextbox* ChatInput();
     // The focus lies on a text field or list of a dialog, which keeps the keys.
     bool DialogHasKeys();
-    // The windows the screen draws itself, bottom first.
-    std::vector<const ScreenWindow*> ScreenWindows() const;
+    // A press, right press or wheel turn on the window on top at its point.
+    void PressLayer(const ScreenLayer* layer, int x, int y);
+    void PressWindow(GUIControl* window, int x, int y);
+    void RightPressWindow(GUIControl* window, int x, int y);
+    void WheelWindow(GUIControl* window, int x, int y, int delta);
 };
 
 // The name of the player's own creature; "" before it is known.

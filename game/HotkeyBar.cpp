@@ -126,9 +126,6 @@ void HotkeyBar::TriggerSlot(int slot, bool fight) {
 bool HotkeyBar::Covers(int px, int py) const { return InsideBar(Rect(), px, py); }
 
 void HotkeyBar::OnClick(int px, int py) {
-    // A page button, or any window over the bar, takes the click itself.
-    if (!gui->IsOnTop(this, float(px), float(py)))
-        return;
     bool fight = false;
     const int slot = HitSlot(layout, px, py, fight);
     if (!slot)
@@ -240,8 +237,8 @@ void HotkeyBar::Layout() {
 bool HotkeyBar::HitGrip(int px, int py) const { return hotkeys::HitGrip(side, Rect(), px, py); }
 
 void HotkeyBar::OnMouseDown(int px, int py) {
-    // A page button, or any window over the bar, takes the press itself.
-    if (!gui->IsOnTop(this, float(px), float(py)))
+    // The fight row of a thin bar reaches past the bar: that part shows nothing.
+    if (!Covers(px, py))
         return;
     bool fight = false;
     if (const int slot = HitSlot(layout, px, py, fight)) {
@@ -425,5 +422,5 @@ void HotkeyBar::UpdateSlotTooltip(const HotkeySlot& slot, int key) {
     default:
         break;
     }
-    gui->AddTooltip(key, slot.x, slot.y, float(kSlotSize), float(kSlotSize), lines);
+    gui->AddTooltip(key, this, slot.x, slot.y, float(kSlotSize), float(kSlotSize), lines);
 }

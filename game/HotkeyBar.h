@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/gui/ScreenWindow.h"
+#include "engine/gui/ScreenLayer.h"
 #include "game/HotkeyGeometry.h"
 
 class ConfigFile;
@@ -38,7 +38,7 @@ struct HotkeySpellInfo {
 // layout and every performance, so the editor only has to write them and lay
 // the bar out. The timers and the spell information come from the server and
 // die with the bar.
-class HotkeyBar : public ScreenWindow {
+class HotkeyBar : public ScreenLayer {
 public:
     static constexpr int kMinThickness = hotkeys::kMinThickness;
     static constexpr int kMaxThickness = hotkeys::kMaxThickness;
@@ -55,6 +55,7 @@ public:
     void Layout();
     // Docks the bar for the window, the side panels and the chat area, then lays it out.
     void OnResize(int chatHeight);
+    // A press on the bar, where it lies on top (the game screen routes it).
     void OnMouseDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnMouseUp(int x, int y);
@@ -63,7 +64,7 @@ public:
     bool HitGrip(int x, int y) const;
     // The point lies on the bar.
     bool Covers(int x, int y) const override;
-    void Draw();
+    void Draw() override;
     void DrawSlot(const HotkeySlot& slot, bool fightRow);
     void UpdateSlotTooltip(const HotkeySlot& slot, int key);
     static void OnPrevPage(void* bar);

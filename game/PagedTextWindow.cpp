@@ -111,16 +111,6 @@ bool PagedTextWindow::Covers(int x, int y) const {
     return cx - kHalfWidth <= x && x <= cx + kHalfWidth && cy - kHalfHeight <= y && y <= cy + kHalfHeight;
 }
 
-bool PagedTextWindow::OnTop(int x, int y) const {
-    GUIManager* gui = app ? app->gui : nullptr;
-    if (!gui)
-        return true;
-    const GUIManager::Window window = gui->WindowAt(float(x), float(y));
-    if (window.screen)
-        return window.screen == this;
-    return !window.control || window.control->id == kLeftBoxId || window.control->id == kRightBoxId;
-}
-
 bool PagedTextWindow::OnMouse(int x, int y) {
     if (!open)
         return false;
@@ -128,9 +118,6 @@ bool PagedTextWindow::OnMouse(int x, int y) {
         Hide();
         return true;
     }
-    // A window over the book takes the press itself.
-    if (!OnTop(x, y))
-        return false;
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);

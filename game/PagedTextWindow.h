@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gui/ScreenWindow.h"
+#include "engine/gui/ScreenLayer.h"
 
 class GUITextbox;
 class KEngine2;
@@ -14,7 +14,7 @@ class Map;
 // two facing pages at a time (text boxes 190 and 191), "< Page n" and
 // "Page n >" at the bottom to turn back and forth. The server separates the
 // pages with "|". Owned by the game screen; the player's step closes it.
-class PagedTextWindow : public ScreenWindow {
+class PagedTextWindow : public ScreenLayer {
 public:
     static constexpr int32_t kLeftBoxId = 190;
     static constexpr int32_t kRightBoxId = 191;
@@ -29,9 +29,9 @@ public:
 
     // Opens the book on the first spread of a new text.
     void Show(const std::string& text);
-    void Draw();
-    // A press in the game view; true when taken (every press while open is,
-    // but one on a window over the book: one outside the book closes it).
+    void Draw() override;
+    // A press on the book, where it lies on top, or off it, which closes it;
+    // true when taken (every press while the book is open is).
     bool OnMouse(int x, int y);
     // The book is open and the point lies on it.
     bool Covers(int x, int y) const override;
@@ -48,8 +48,6 @@ public:
 private:
     // The book's centre: the centre of the game view.
     void Centre(int& cx, int& cy) const;
-    // The book itself, or one of its page boxes, lies on top at the point.
-    bool OnTop(int x, int y) const;
     GUITextbox* Box(int32_t id) const;
     void RefreshBoxes();
 };

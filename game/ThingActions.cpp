@@ -18,6 +18,7 @@
 #include "engine/gui/GUIMenu.h"
 #include "game/GameControlIds.h"
 #include "game/GameInterface.h"
+#include "game/GameLayers.h"
 #include "game/Lifecycle.h"
 #include "game/StatusLine.h"
 #include "platform/Platform.h"
@@ -87,37 +88,51 @@ void ThingActions::Clear() {
 
 // --- Where a point falls ---
 
+Position ThingActions::SlotAt(const GUIControl& window, int x, int y) {
+    GameInterface* game = Game();
+    if (!game)
+        return Zero();
+    const int id = window.id;
+    if (id == GameIds::kInventoryWindow) {
+        const InventorySlot* slot = game->inventory ? game->inventory->HitSlot(x, y) : nullptr;
+        return slot ? Position{kSlotX, 0, slot->slotId - 1} : Zero();
+    }
+    if (id >= GameIds::kFirstContainerWindow && id <= GameIds::kFirstContainerWindow + 100) {
+        const int index = (id - GameIds::kFirstContainerWindow) / 2;
+        Container* container = index < kContainerWindows ? game->containers[index] : nullptr;
+        const ContainerSlot* slot = container ? container->HitSlot(x, y) : nullptr;
+        return slot ? Position{kContainerX, index, slot->index + 1} : Zero();
+    }
+    TradeWindow* trade = game->protocol ? game->protocol->tradeWindow : nullptr;
+    if (id == GameIds::kTradeWindow && trade) {
+        const int slot = trade->HitTestSlot(x, y, 1);
+        return slot >= 0 ? Position{kSlotX, kTradeY, slot} : Zero();
+    }
+    if (id == GameIds::kMarketDialog && game->market->HitTest(x, y))
+        return Position{kSlotX, kMarketY, kDropAreaZ};
+    if (id == GameIds::kBrewingDialog && game->brewing->DropTarget(x, y))
+        return Position{kSlotX, kBrewingY, kDropAreaZ};
+    if (id == GameIds::kNpcShopDialog && game->npcShop->ContainsPoint(x, y))
+        return Position{kSlotX, kNpcShopY, kDropAreaZ};
+    if (id == GameIds::kHotkeyEditor && game->hotkeyDialog->DropTarget(x, y))
+        return Position{kSlotX, kHotkeyEditorY, kDropAreaZ};
+    return Zero();
+}
+
 bool ThingActions::IsCoveredByControl(int x, int y, bool strict) {
     GUIManager* gui = Gui();
     GameInterface* game = Game();
     if (!gui || !game)
         return false;
-    // The window on top decides; the slots and drop areas below answer only
-    // where their own window is that window.
-    const GUIManager::Window window = gui->WindowAt(float(x), float(y));
-    if (window.screen)
-        return true;  // the book, a tip, the hotkey bar or the calculator
-    const GUIControl* control = window.control;
-    if (!control)
-        return false;
-    const int id = control->id;
-    if (id == GameIds::kInventoryWindow)
-        return !(game->inventory && game->inventory->HitSlot(x, y));
-    if (id >= GameIds::kFirstContainerWindow && id <= GameIds::kFirstContainerWindow + 100) {
-        const int index = (id - GameIds::kFirstContainerWindow) / 2;
-        Container* container = index < kContainerWindows ? game->containers[index] : nullptr;
-        return !(container && container->HitSlot(x, y));
-    }
-    TradeWindow* trade = game->protocol ? game->protocol->tradeWindow : nullptr;
-    if (id == GameIds::kTradeWindow && trade && trade->IsOverDropArea(x, y))
-        return false;
-    if (strict)
+    // The window on top decides; only its own slots and drop areas answer.
+    const GUIManager::Window window = gui->WindowAt(x, y);
+    if (!window.control)
+        return window.layer != game->field;
+    const Position slot = SlotAt(*window.control, x, y);
+    if (IsZero(slot))
         return true;
-    if (id == GameIds::kNpcShopDialog && game->npcShop->ContainsPoint(x, y))
-        return false;
-    if (game->market->HitTest(x, y) || game->brewing->DropTarget(x, y) || game->hotkeyDialog->DropTarget(x, y))
-        return false;
-    return true;
+    // Strictly, a dialog's drop area is covered too; the trade's own box is not.
+    return strict && IsDialogDropArea(slot) && slot.y != kTradeY;
 }
 
 bool ThingActions::IsOverControl(int x, int y, bool strict) {
@@ -126,37 +141,20 @@ bool ThingActions::IsOverControl(int x, int y, bool strict) {
 
 Position ThingActions::PositionAt(int x, int y, bool useCameraFloor) {
     GameInterface* game = Game();
-    if (!game)
+    GUIManager* gui = Gui();
+    if (!game || !gui)
         return Zero();
-    if (game->inventory)
-        if (const InventorySlot* slot = game->inventory->HitSlot(x, y))
-            return Position{kSlotX, 0, slot->slotId - 1};
-    for (int index = 0; index < kContainerWindows; ++index)
-        if (Container* container = game->containers[index])
-            if (const ContainerSlot* slot = container->HitSlot(x, y))
-                return Position{kContainerX, index, slot->index + 1};
-    if (TradeWindow* trade = game->protocol ? game->protocol->tradeWindow : nullptr) {
-        const int slot = trade->HitTestSlot(x, y, 1);
-        if (slot >= 0)
-            return Position{kSlotX, kTradeY, slot};
-    }
-    if (game->market->HitTest(x, y))
-        return Position{kSlotX, kMarketY, kDropAreaZ};
-    if (game->brewing->DropTarget(x, y))
-        return Position{kSlotX, kBrewingY, kDropAreaZ};
-    if (game->npcShop->ContainsPoint(x, y))
-        return Position{kSlotX, kNpcShopY, kDropAreaZ};
-    if (game->hotkeyDialog->DropTarget(x, y))
-        return Position{kSlotX, kHotkeyEditorY, kDropAreaZ};
-
+    const GUIManager::Window window = gui->WindowAt(x, y);
+    if (window.control)
+        return SlotAt(*window.control, x, y);
     Map* map = game->map;
-    if (!map)
+    if (window.layer != game->field || !map)
         return Zero();
     const int vx = map->viewX;
     const int vy = map->viewY;
     const int tw = map->tileWidth;
     const int th = map->tileHeight;
-    if (x < vx || x > vx + Map::kViewColumns * tw || y < vy || y > vy + Map::kViewRows * th || tw <= 0 || th <= 0)
+    if (tw <= 0 || th <= 0)
         return Zero();
     const int column = (game->viewOffsetX + x - vx) / tw;
     const int row = (y - vy + game->viewOffsetY) / th;

@@ -5,6 +5,7 @@
 
 #include "world/Position.h"
 
+class GUIControl;
 class GameInterface;
 class Thing;
 struct Sprite;
@@ -57,16 +58,16 @@ public:
     void Clear();
 
     // Whether a screen point is covered by a window that is not a place to
-    // drop a thing on (a control, or a window the screen draws itself);
-    // strict counts the dialogs' drop areas as covered too. Only the window on
-    // top at the point is asked for its slots and drop areas.
+    // drop a thing on (a control, or a layer of the screen other than the
+    // field); strict counts the dialogs' drop areas as covered too. Only the
+    // window on top at the point is asked for its slots and drop areas.
     bool IsCoveredByControl(int x, int y, bool strict);
     // The same, but everything is covered while the "Move Items" dialog is open.
     bool IsOverControl(int x, int y, bool strict);
-    // The slot or drop area of the window on top at a screen point, or the
-    // map square there (callers first ask IsCoveredByControl); a map square
-    // takes the camera's floor, or without useCameraFloor the topmost floor
-    // with something on it.
+    // The slot or drop area of the window on top at a screen point, the map
+    // square there where the field lies on top, or zero; a map square takes
+    // the camera's floor, or without useCameraFloor the topmost floor with
+    // something on it.
     Position PositionAt(int x, int y, bool useCameraFloor);
     // The thing a position designates, or null. For slot positions
     // (IsSlotPosition) it is a new Thing the caller deletes; for map positions
@@ -125,6 +126,9 @@ public:
     std::vector<MenuEntry> menuEntries;
 
 private:
+    // The slot or drop area of a window at a point of it, or zero; the
+    // caller has found the window on top there.
+    Position SlotAt(const GUIControl& window, int x, int y);
     void ResetDrag();
     // Offers the entries: one acts at once, two or more open menu 188.
     void ShowMenu(int x, int y);

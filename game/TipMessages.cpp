@@ -146,6 +146,12 @@ void TipMessages::Draw() {
 }
 
 TipRecord* TipMessages::TipAt(int px, int py) const {
+    // The boxes are drawn clipped to the field: the part past it shows
+    // nothing and takes nothing.
+    const View view = viewSource ? viewSource() : View();
+    if (px < view.originX || px >= view.originX + 17 * view.tileWidth || py < view.originY ||
+        py >= view.originY + 13 * view.tileHeight)
+        return nullptr;
     for (TipRecord* tip : tips) {
         if (tip->kind == 1)
             continue;
@@ -164,9 +170,6 @@ bool TipMessages::Covers(int x, int y) const { return TipAt(x, y) != nullptr; }
 bool TipMessages::HitTest(int px, int py) {
     TipRecord* tip = TipAt(px, py);
     if (!tip)
-        return false;
-    KEngine2* app = Client::Instance()->app;
-    if (app && app->gui && !app->gui->IsOnTop(this, float(px), float(py)))
         return false;
     int x = 0;
     int y = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gui/ScreenWindow.h"
+#include "engine/gui/ScreenLayer.h"
 
 // One tip box: a title over a text, anchored to a map position.
 struct TipRecord {
@@ -21,7 +21,7 @@ struct TipRecord {
 // second, stay, and fade out over the last half second of their 15. A newer
 // tip, or a click on the close button, sends a tip straight into its fade-out.
 // Every tip is also written into the chat tab "Main". Owned by the game screen.
-class TipMessages : public ScreenWindow {
+class TipMessages : public ScreenLayer {
 public:
     static constexpr int32_t kBackgroundSprite = 5722;
     static constexpr int32_t kEmblemSprite = 5723;
@@ -54,12 +54,13 @@ public:
 
     // Older tips start fading at once; the tip also goes to "Main" as kind 8.
     void Add(int kind, const std::string& title, const std::string& text, int x, int y, int z);
-    void Draw();
-    // A press in the game view: true when it lies on a tip box (kind 1 tips
-    // take none) and no window covers it there. A press on the close button
-    // starts the fade-out.
+    void Draw() override;
+    // A press on the tips, where they lie on top: true when it lies on a tip
+    // box (kind 1 tips take none). A press on the close button starts the
+    // fade-out.
     bool HitTest(int x, int y);
-    // The point lies on a tip box that takes presses.
+    // The point lies on the part of a tip box that takes presses inside the
+    // field, where the boxes are drawn.
     bool Covers(int x, int y) const override;
     void Clear();
     // The box's top-left corner on screen.

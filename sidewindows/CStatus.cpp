@@ -313,7 +313,7 @@ void CStatus::SetRowTooltip(int index, const std::string& line1, const std::stri
     std::vector<std::string> lines{line1};
     if (!line2.empty())
         lines.push_back(line2);
-    gui->AddTooltip(key, float(x + 5), float(contentTop + top), float(dialog->width - 45), float(height), lines);
+    gui->AddTooltip(key, dialog, float(x + 5), float(contentTop + top), float(dialog->width - 45), float(height), lines);
 }
 
 void CStatus::SetSkillTooltip(int index, int percent, int x, int y) {

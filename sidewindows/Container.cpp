@@ -97,8 +97,6 @@ ContainerSlot* Container::HitSlot(int x, int y) {
     const int fy = dialog->y;
     if (x < fx || x > fx + dialog->width || y < fy + 20 || y > fy + dialog->height - 18)
         return nullptr;
-    if (!gui->IsOnTop(dialog, float(x), float(y)))
-        return nullptr;
     for (int i = 0; i < usedCount; ++i) {
         int cx = 0;
         int cy = 0;

@@ -34,8 +34,8 @@ public:
     // The slot of an index 0 .. 99, otherwise null.
     ContainerSlot* GetSlot(int slot);
     // The slot whose cell lies under a screen point, or null (also while
-    // minimised, under another window, and for the empty cells past the
-    // hundredth).
+    // minimised, and for the empty cells past the hundredth); the mouse
+    // actions ask it only where this window lies on top.
     ContainerSlot* HitSlot(int x, int y);
     // The top-left corner of a cell on the screen, for drawing and hitting
     // alike (and for the tests that click it); cells are kCellPitch apart.

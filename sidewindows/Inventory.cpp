@@ -150,7 +150,7 @@ std::vector<InventorySlot*> Inventory::VisibleSlots() {
 }
 
 InventorySlot* Inventory::HitSlot(int x, int y) {
-    if (minimized || !dialog || !gui->IsOnTop(dialog, float(x), float(y)))
+    if (minimized || !dialog)
         return nullptr;
     for (InventorySlot* slot : VisibleSlots()) {
         const int sx = dialog->x + slot->x;
@@ -213,7 +213,7 @@ void Inventory::Draw() {
         const auto text = conditionTexts.find(id);
         // Only the first twenty get a tooltip: the keys of more would never be removed.
         if (text != conditionTexts.end() && tooltips < kTooltips) {
-            gui->AddTooltip(kFirstTooltipKey + tooltips, float(x), float(y), float(kIconSize), float(kIconSize),
+            gui->AddTooltip(kFirstTooltipKey + tooltips, dialog, float(x), float(y), float(kIconSize), float(kIconSize),
                             {text->second});
             ++tooltips;
         }

@@ -50,8 +50,8 @@ public:
     void SetMouse(int x, int y, bool dragging);
     // The cell with that slot id: among all twelve, or only the shown ones.
     InventorySlot* FindSlot(int slotId, bool all);
-    // The shown cell under a screen point, or null (also while minimised or
-    // under another window).
+    // The shown cell under a screen point, or null (also while minimised);
+    // the mouse actions ask it only where this window lies on top.
     InventorySlot* HitSlot(int x, int y);
     // The cells of the current mode, placed for the frame's width.
     std::vector<InventorySlot*> VisibleSlots();

@@ -58,8 +58,7 @@ int ListWindow::RowAt(int y, int firstRow, int rowHeight, size_t count) const {
 }
 
 bool ListWindow::ListShownAt(int x, int y) const {
-    return dialog && !dialog->HasFlag(GUIControl::kHidden) && InListArea(x, y) &&
-           gui->IsOnTop(dialog, float(x), float(y));
+    return dialog && !dialog->HasFlag(GUIControl::kHidden) && InListArea(x, y);
 }
 
 GUIMenu* ListWindow::OpenMenu(GUIMenu::SelectCallback callback, void* context, int y, int height) {

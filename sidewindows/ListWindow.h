@@ -46,8 +46,8 @@ protected:
     // before scrolling; -1 for none. A y on the border of two rows is the
     // upper one's.
     int RowAt(int y, int firstRow, int rowHeight, size_t count) const;
-    // Whether the frame is shown and the point lies in its list area, with no
-    // window over it there: where a right click opens the window's menu.
+    // Whether the frame is shown and the point lies in its list area: where a
+    // right click that the game screen routes here opens the window's menu.
     bool ListShownAt(int x, int y) const;
     // The window's menu, 150 pixels wide at the list's left edge and the
     // height y; the GUI owns it.

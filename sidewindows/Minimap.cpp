@@ -179,9 +179,7 @@ bool Minimap::OverMap(int px, int py) const {
     if (minimized || !dialog)
         return false;
     const int x = dialog->x, y = dialog->y, w = dialog->width, h = dialog->height;
-    if (px < x + 9 || px > x + w - 9 || py < y + 27 || py > y + h - 44)
-        return false;
-    return gui->IsOnTop(dialog, float(px), float(py));
+    return px >= x + 9 && px <= x + w - 9 && py >= y + 27 && py <= y + h - 44;
 }
 
 void Minimap::OnMouseDown(int px, int py) {
@@ -344,7 +342,7 @@ void Minimap::Draw() {
         if (Sprite* icon = marker.icon <= kMaxSpriteId ? app->sprites->GetSprite(int(marker.icon)) : nullptr)
             graphics->RenderSprite(icon, mx - 9, my - 9);
         if (key <= kLastTooltipKey)
-            gui->AddTooltip(key++, float(mx - 9), float(my - 9), 18, 18, {marker.text});
+            gui->AddTooltip(key++, dialog, float(mx - 9), float(my - 9), 18, 18, {marker.text});
     }
     for (; key <= kLastTooltipKey + 1; ++key)
         gui->RemoveTooltip(key);

@@ -55,10 +55,10 @@ public:
     // A new back end: every chunk makes its texture again at its next draw.
     void InvalidateTextures();
 
-    // The tile under a screen point, or (0, 0, 0) when minimised, outside the
-    // map area or under another window.
+    // The tile under a screen point, or (0, 0, 0) when minimised or outside
+    // the map area; the game screen asks it where this window lies on top.
     Position PositionAt(int px, int py);
-    // The point lies on the map area and the window is on top there.
+    // The point lies on the map area.
     bool OverMap(int px, int py) const;
     // Right button: starts, follows and ends dragging the map.
     void OnMouseDown(int px, int py);

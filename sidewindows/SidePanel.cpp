@@ -106,7 +106,22 @@ void SidePanel::AlignToScreen(int screenWidth, int) {
             window->dialog->MoveBy(x0 - window->dialog->x, 0);
 }
 
+bool SidePanel::Covers(int x, int y) const {
+    const int x0 = Left();
+    return width > 0 && x0 <= x && x < x0 + width && 0 <= y && y < Client::Instance()->app->clientHeight;
+}
+
+bool SidePanel::OnEdge(int x, int y) const {
+    if (!Covers(x, y))
+        return false;
+    // Five pixels inside the left column's right edge, five from the right
+    // column's left edge.
+    return isLeft ? x >= width - 5 : x <= Left() + 4;
+}
+
 void SidePanel::Draw() {
+    if (width <= 0)
+        return;
     KEngine2* app = Client::Instance()->app;
     Graphics* graphics = app->graphics;
     const GUIControl* root = app->gui->root;

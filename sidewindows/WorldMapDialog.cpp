@@ -177,7 +177,7 @@ GUIControl* WorldMapDialog::MapUnder(int x, int y) const {
         return nullptr;
     const bool inside = dialog->x + 11 <= x && x <= dialog->x + dialog->width - 12 && dialog->y + 31 <= y &&
                         y <= dialog->y + dialog->height - 83;
-    return inside && gui->IsOnTop(dialog, float(x), float(y)) ? dialog : nullptr;
+    return inside ? dialog : nullptr;
 }
 
 void WorldMapDialog::Draw(void* module) {
@@ -255,7 +255,7 @@ void WorldMapDialog::DrawMap(const GUIControl& dialog) {
                 continue;
             graphics->RenderSprite(MarkerIcon(app, marker.icon), sx - kMarkerHalf, sy - kMarkerHalf);
             if (key <= kLastTooltip) {
-                gui->AddTooltip(key, float(sx - kMarkerHalf), float(sy - kMarkerHalf), kMarkerBox, kMarkerBox,
+                gui->AddTooltip(key, &dialog, float(sx - kMarkerHalf), float(sy - kMarkerHalf), kMarkerBox, kMarkerBox,
                                 {marker.text});
                 ++key;
             }

@@ -131,21 +131,17 @@ void BrewingDialog::Close() {
     ingredients.clear();
 }
 
-bool BrewingDialog::HitTest(int x, int y) {
-    // The box under the mouse as the last frame drew it, if the press lands
-    // on this dialog and not on a window over it.
+bool BrewingDialog::HitTest(int, int) {
+    // The box under the mouse as the last frame drew it (the hover asks
+    // whether the dialog lies on top there).
     const GUIControl* dialog = gui->FindControl(kDialogId);
-    if (!dialog || inProgress || hoveredSize <= 0 || !gui->IsOnTop(dialog, float(x), float(y)))
+    if (!dialog || inProgress || hoveredSize <= 0)
         return false;
     potionSize = hoveredSize;
     return true;
 }
 
-bool BrewingDialog::DropTarget(int x, int y) {
-    const GUIControl* dialog = gui->FindControl(kDialogId);
-    return dialog && dialog->x < x && x < dialog->x + dialog->width && dialog->y < y &&
-           y < dialog->y + dialog->height && gui->IsOnTop(dialog, float(x), float(y));
-}
+bool BrewingDialog::DropTarget(int x, int y) { return DialogHelper(gui, kDialogId).IsOnTopInside(x, y); }
 
 // --- Drawing ---
 

@@ -48,9 +48,9 @@ public:
     // Removes the dialog when it is open, gives the focus back to the chat
     // input and forgets the ingredients.
     void Close();
-    // A left press anywhere: while the dialog is open, on top at the press
-    // and no brew runs, the size whose box lay under the mouse when the
-    // dialog was last drawn becomes the chosen one. True when it chose a size.
+    // A left press on the dialog, where it lies on top: while no brew runs,
+    // the size whose box lay under the mouse when the dialog was last drawn
+    // becomes the chosen one. True when it chose a size.
     bool HitTest(int x, int y);
     // The dialog is open and the point lies strictly inside it, with no
     // window over it there: a thing dropped there goes into the brew.

@@ -239,11 +239,7 @@ void HotkeyDialog::SetItemAction(int itemId) {
     FillList();
 }
 
-bool HotkeyDialog::DropTarget(int x, int y) {
-    const GUIControl* dialog = DialogHelper(gui, GameIds::kHotkeyEditor).Dialog();
-    return dialog && dialog->x < x && x < dialog->x + dialog->width && dialog->y < y &&
-           y < dialog->y + dialog->height && gui->IsOnTop(dialog, float(x), float(y));
-}
+bool HotkeyDialog::DropTarget(int x, int y) { return DialogHelper(gui, GameIds::kHotkeyEditor).IsOnTopInside(x, y); }
 
 void HotkeyDialog::ShowActionInfo(void* module) {
     HotkeyDialog* self = Module(module);

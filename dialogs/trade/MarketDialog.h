@@ -179,15 +179,17 @@ public:
     void SelectTab(uint32_t tab);
     // Chooses a category (0: back to the grid) and empties the search box.
     void ShowCategory(int32_t categoryId);
-    // A left press: opens the category the pointer was over at the last frame,
-    // while the grid is shown and the press lands on that cell of the window.
+    // A left press on the window, where it lies on top: opens the category
+    // the pointer was over at the last frame, while the grid is shown and the
+    // press lands on that cell.
     void OnMouseDown(int x, int y);
     // Disables Refresh and asks for a new listing; the next full listing
     // enables it again.
     void Refresh();
     // Accepts the selected, shown offer for the amount typed.
     void Accept();
-    // On "My Offers": withdraws the player's own offer under the pointer.
+    // A right click on the window, where it lies on top: on "My Offers",
+    // withdraws the player's own offer under the pointer.
     void OnRightClick(int x, int y);
     // The window is open and the point lies strictly inside it, with no
     // window over it there.

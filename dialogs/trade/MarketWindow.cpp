@@ -143,9 +143,6 @@ void MarketDialog::OnMouseDown(int x, int y) {
     const GUIControl* window = DialogHelper(gui, kDialogId).Dialog();
     if (!window || currentTab == kOwnTab || currentCategory != 0 || hoveredCategory == 0)
         return;
-    // A press on another window over the grid is that window's.
-    if (!gui->IsOnTop(window, float(x), float(y)))
-        return;
     // A button may have shown the grid since the last frame (the back
     // button's click reaches the GUI before the game screen hears its
     // press): the press must land on the cell that was hovered.
@@ -190,9 +187,6 @@ void MarketDialog::OnRightClick(int x, int y) {
     GUITable* table = OffersTable();
     if (!window || !table || currentTab != kOwnTab)
         return;
-    // A click on another window over the table is not the market's.
-    if (!gui->IsOnTop(window, float(x), float(y)))
-        return;
     const MarketOffer* offer = OfferAt(table->RowAt(x, y));
     if (!offer || offer->playerName != GetLocalPlayerName())
         return;
@@ -200,11 +194,7 @@ void MarketDialog::OnRightClick(int x, int y) {
         protocol->SendMarketOfferAction(offer->itemId, offer->sell);
 }
 
-bool MarketDialog::HitTest(int x, int y) {
-    const GUIDialog* window = DialogHelper(gui, kDialogId).Find<GUIDialog>(kDialogId);
-    return window && window->x < x && x < window->x + window->width && window->y < y &&
-           y < window->y + window->height && gui->IsOnTop(window, float(x), float(y));
-}
+bool MarketDialog::HitTest(int x, int y) { return DialogHelper(gui, kDialogId).IsOnTopInside(x, y); }
 
 // --- Callbacks ---
 

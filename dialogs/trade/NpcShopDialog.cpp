@@ -99,11 +99,7 @@ void NpcShopDialog::RefreshList() {
 
 void NpcShopDialog::CloseWindow() { DialogHelper(gui, kDialogId).CloseAndFocus(GameIds::kChatInput); }
 
-bool NpcShopDialog::ContainsPoint(int x, int y) {
-    const GUIControl* dialog = DialogHelper(gui, kDialogId).Dialog();
-    return dialog && dialog->x < x && x < dialog->x + dialog->width && dialog->y < y &&
-           y < dialog->y + dialog->height && gui->IsOnTop(dialog, float(x), float(y));
-}
+bool NpcShopDialog::ContainsPoint(int x, int y) { return DialogHelper(gui, kDialogId).IsOnTopInside(x, y); }
 
 const NpcShopOffer* NpcShopDialog::ShownOffer(int k) const {
     const auto& shown = offers[buyTab ? kSells : kBuys];

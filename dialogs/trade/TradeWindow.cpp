@@ -209,7 +209,7 @@ void TradeWindow::SetDragState(int x, int y, bool isDragging) {
 int TradeWindow::HitTestSlot(int x, int y, uint8_t indexMode) {
     const DialogHelper dialog(gui, kDialogId);
     const GUIControl* window = dialog.Dialog();
-    if (!window || !OnOwnArea(window, x, y))
+    if (!window || !InOwnArea(window->x, window->y, x, y))
         return -1;
     const GUIScrollbar* bar = dialog.Find<GUIScrollbar>(kOwnScrollbarId);
     const int scroll = bar ? bar->GetPosition() : 0;

@@ -27,8 +27,8 @@ struct TradeItem {
 // The protocol object owns the one running trade: the trade-start message
 // makes it, the trade end, the return to the login screen and the shutdown
 // end it (Protocol::EndTrade). Items come in by drag and drop onto the own
-// box, which the game screen's mouse actions carry out: they ask
-// IsOverDropArea and HitTestSlot, and pass every pointer move
+// box, which the game screen's mouse actions carry out: where this window
+// lies on top they ask HitTestSlot, and they pass every pointer move
 // (SetDragState) and right click (OnSlotClick).
 class TradeWindow {
 public:
@@ -71,8 +71,8 @@ public:
     bool IsOverDropArea(int x, int y);
     // The pointer position, and whether a thing is being dragged there.
     void SetDragState(int x, int y, bool dragging);
-    // The own item under a point: -1 off the own box (or under another
-    // window), kNoItem on no item;
+    // The own item under a point: -1 off the own box, kNoItem on no item
+    // (the mouse actions ask it only where this window lies on top);
     // otherwise, in index mode 1, its place in the list, and in index mode 0
     // its slot of the server's offer (a run of one non-zero group is one slot).
     int HitTestSlot(int x, int y, uint8_t indexMode);

@@ -12,6 +12,12 @@ GUIControl* DialogHelper::Dialog() const { return FindControl(id_); }
 
 GUIControl* DialogHelper::FindControl(int32_t id) const { return gui_ ? gui_->FindControl(id) : nullptr; }
 
+bool DialogHelper::IsOnTopInside(int x, int y) const {
+    const GUIControl* dialog = Dialog();
+    return dialog && dialog->x < x && x < dialog->x + dialog->width && dialog->y < y &&
+           y < dialog->y + dialog->height && gui_->IsOnTop(dialog, x, y);
+}
+
 GUIDialog* DialogHelper::OpenAt(const std::string& title, int x, int y, int width, int height) {
     if (!gui_ || IsOpen())
         return nullptr;

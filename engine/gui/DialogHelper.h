@@ -45,6 +45,10 @@ public:
     bool IsOpen() const { return Dialog() != nullptr; }
     // The open dialog, or null.
     GUIControl* Dialog() const;
+    // The dialog is open, the point lies inside its frame (the frame's own
+    // pixels excluded) and no window covers it there: a thing dropped there
+    // is the dialog's.
+    bool IsOnTopInside(int x, int y) const;
 
     // Builds the dialog with its title and id at a position of the window and
     // adds it on top of the GUI. Null, building nothing, while it is open or

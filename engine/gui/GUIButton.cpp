@@ -9,13 +9,14 @@ void GUIButton::OnMouseDown(int, int) { pressed = true; }
 
 void GUIButton::OnMouseMove(int px, int py) { pointerInside = Contains(px, py); }
 
-void GUIButton::OnMouseUp(int, int) {
+void GUIButton::OnMouseUp(int px, int py) {
     if (!pressed)
         return;
     pressed = false;
-    // The last move decides, not the release point: the window procedure
-    // always sends a move before the release that matters.
-    if (pointerInside)
+    // The last move decides whether the pointer is inside, not the release
+    // point: the window procedure always sends a move before the release that
+    // matters. A window opened over the button since the press keeps it.
+    if (pointerInside && !IsCoveredAt(px, py))
         action(actionContext);
 }
 

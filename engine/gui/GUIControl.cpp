@@ -209,6 +209,19 @@ bool GUIControl::IsDisabledInTree() const {
     return false;
 }
 
+bool GUIControl::IsCoveredAt(int px, int py) const {
+    const GUIManager* manager = GetManager();
+    if (!manager || !manager->root)
+        return false;
+    const GUIControl* window = this;
+    while (window->parent && window->parent != manager->root)
+        window = window->parent;
+    if (window->parent != manager->root)
+        return false;
+    const GUIManager::Window top = manager->WindowAt(px, py);
+    return top.control ? top.control != window : top.layer != nullptr;
+}
+
 void GUIControl::DrawTree() {
     if (HasFlag(kHidden) || !Walkable())
         return;

@@ -18,9 +18,11 @@ class KEngine2;
 // All mouse dispatch lives here. Presses and wheel turns are hit-tested and
 // shielded by dialogs: when the point lies on a visible dialog among a
 // control's children, only the topmost such dialog and its subtree hear it.
-// At the top of the tree the manager also keeps a dialog that lies beneath
-// another window from hearing (GUIManager::OnMouseDown).
-// Releases go to every visible, enabled control, moves to every control.
+// At the top of the tree the manager hands them to the window on top alone
+// (GUIManager::OnMouseDown). Releases go to every visible, enabled control,
+// so that each ends what its press began, but a control acts on one (a
+// button fires, a menu row is chosen) only where no other window lies on top
+// at the release point (IsCoveredAt). Moves go to every control.
 // Parents hear an event before their children, siblings in list order.
 //
 // Callbacks may add, remove or close controls while an event is being
@@ -98,6 +100,9 @@ public:
     bool IsPendingDeletion() const;
     // True when this control or an ancestor is disabled.
     bool IsDisabledInTree() const;
+    // Another window (a top-level control or a layer of the screen) lies on
+    // top at the point; never for a control outside a manager's tree.
+    bool IsCoveredAt(int px, int py) const;
 
     // What a control draws and measures with; null while it has no owner.
     Graphics* GetGraphics() const;

@@ -14,7 +14,8 @@
 #include "engine/gui/GUISelect.h"
 #include "engine/gui/GUIText.h"
 #include "engine/gui/GUITextbox.h"
-#include "engine/gui/ScreenWindow.h"
+#include "engine/gui/ScreenLayer.h"
+#include "engine/gui/ScreenLayers.h"
 
 namespace {
 
@@ -146,11 +147,7 @@ void GUIManager::DeleteLater(int32_t id) {
 GUIControl* GUIManager::FindControl(int32_t id) { return root->FindById(id); }
 
 GUIControl* GUIManager::ControlAt(float x, float y) {
-    if (handledInput_ != 0)
-        for (const Closure& closure : closures_)
-            if (closure.input == handledInput_)
-                return HitCovering(root, x, y);
-    return root->HitTest(x, y);
+    return WithClosures() ? HitCovering(root, x, y) : root->HitTest(x, y);
 }
 
 GUIControl* GUIManager::TopLevelOf(const GUIControl* control) const {
@@ -169,78 +166,44 @@ GUIControl* GUIManager::TopControlAt(float x, float y, bool withClosures) const 
     return nullptr;
 }
 
-std::vector<GUIControl*> GUIManager::HearersAt(int x, int y) const {
-    std::vector<GUIControl*> hearers;
-    for (auto it = root->children.rbegin(); it != root->children.rend(); ++it) {
-        GUIControl* window = *it;
-        if (!window->HitTest(float(x), float(y)))
-            continue;
-        if (dynamic_cast<GUIDialog*>(window)) {
-            if (hearers.empty())
-                hearers.push_back(window);
-            break;
-        }
-        hearers.push_back(window);
-    }
-    std::reverse(hearers.begin(), hearers.end());
-    return hearers;
-}
-
-GUIManager::Window GUIManager::WindowAt(float x, float y) {
-    Window window;
-    bool withClosures = false;
+bool GUIManager::WithClosures() const {
     if (handledInput_ != 0)
         for (const Closure& closure : closures_)
-            withClosures = withClosures || closure.input == handledInput_;
-    window.control = TopControlAt(x, y, withClosures);
-    if (window.control)
-        return window;
-    const int px = int(std::floor(x));
-    const int py = int(std::floor(y));
-    for (auto it = screenWindows_.rbegin(); it != screenWindows_.rend(); ++it)
-        if ((*it)->Covers(px, py)) {
-            window.screen = *it;
-            break;
-        }
+            if (closure.input == handledInput_)
+                return true;
+    return false;
+}
+
+GUIManager::Window GUIManager::WindowAt(float x, float y) const {
+    Window window;
+    window.control = TopControlAt(x, y, WithClosures());
+    if (!window.control && layers_)
+        window.layer = layers_->At(int(std::floor(x)), int(std::floor(y)));
     return window;
 }
 
-bool GUIManager::IsOnTop(const GUIControl* control, float x, float y) {
+GUIManager::Window GUIManager::WindowAt(int x, int y) const { return WindowAt(float(x), float(y)); }
+
+bool GUIManager::IsOnTop(const GUIControl* control, float x, float y) const {
     const GUIControl* window = TopLevelOf(control);
     return window && WindowAt(x, y).control == window;
 }
 
-bool GUIManager::IsOnTop(int32_t controlId, float x, float y) {
-    const GUIControl* control = FindControl(controlId);
+bool GUIManager::IsOnTop(const GUIControl* control, int x, int y) const {
+    return IsOnTop(control, float(x), float(y));
+}
+
+bool GUIManager::IsOnTop(int32_t controlId, float x, float y) const {
+    const GUIControl* control = root->FindById(controlId);
     return control && IsOnTop(control, x, y);
 }
 
-bool GUIManager::IsOnTop(const ScreenWindow* window, float x, float y) {
-    if (!window || WindowAt(x, y).control)
-        return false;
-    // A window nobody registered lies above the registered ones.
-    const int px = int(std::floor(x));
-    const int py = int(std::floor(y));
-    auto above = std::find(screenWindows_.begin(), screenWindows_.end(), window);
-    above = above == screenWindows_.end() ? above : above + 1;
-    for (; above != screenWindows_.end(); ++above)
-        if ((*above)->Covers(px, py))
-            return false;
-    return window->Covers(px, py);
+bool GUIManager::IsOnTop(const ScreenLayer* layer, float x, float y) const {
+    return layer && layers_ && layers_->Holds(layer) && WindowAt(x, y).layer == layer;
 }
 
-bool GUIManager::IsScreenAt(float x, float y) {
-    const Window window = WindowAt(x, y);
-    return !window.control && !window.screen;
-}
-
-void GUIManager::AddScreenWindow(const ScreenWindow* window) {
-    if (window && std::find(screenWindows_.begin(), screenWindows_.end(), window) == screenWindows_.end())
-        screenWindows_.push_back(window);
-}
-
-void GUIManager::RemoveScreenWindow(const ScreenWindow* window) {
-    screenWindows_.erase(std::remove(screenWindows_.begin(), screenWindows_.end(), window), screenWindows_.end());
+bool GUIManager::IsOnTop(const ScreenLayer* layer, int x, int y) const {
+    return IsOnTop(layer, float(x), float(y));
 }
 
 void GUIManager::SetEnterButton(int32_t dialogId, int32_t buttonId) {
@@ -248,8 +211,10 @@ void GUIManager::SetEnterButton(int32_t dialogId, int32_t buttonId) {
     if (!dialog)
         return;
     dialog->enterButtonId = buttonId;
-    enterButtonId = buttonId;
+    enterButtonId_ = buttonId;
 }
+
+bool GUIManager::EnterButtonWaits() const { return enterButtonId_ > 0 && root->FindById(enterButtonId_); }
 
 GUIDialog* GUIManager::FocusDialog() const { return dynamic_cast<GUIDialog*>(TopLevelOf(KeyFocus())); }
 
@@ -275,10 +240,10 @@ int32_t GUIManager::EnterButton() const {
         return kMessageButtonId;
     if (const GUIDialog* dialog = FocusDialog())
         return IsCovered(dialog) ? 0 : dialog->enterButtonId;
-    if (enterButtonId <= 0)
+    if (enterButtonId_ <= 0)
         return 0;
-    const GUIControl* window = TopLevelOf(root->FindById(enterButtonId));
-    return window && !IsCovered(window) ? enterButtonId : 0;
+    const GUIControl* window = TopLevelOf(root->FindById(enterButtonId_));
+    return window && !IsCovered(window) ? enterButtonId_ : 0;
 }
 
 bool GUIManager::ClosedByHandledInput(const GUIControl* control) const {
@@ -323,15 +288,26 @@ void GUIManager::ForgetControl(GUIControl* control) {
     closures_.erase(std::remove_if(closures_.begin(), closures_.end(),
                                    [control](const Closure& closure) { return closure.control == control; }),
                     closures_.end());
+    // Its window's tooltips go with it.
+    for (auto it = tooltips.begin(); it != tooltips.end();) {
+        if (it->second->ownerControl != control) {
+            ++it;
+            continue;
+        }
+        if (activeTooltip == it->second.get())
+            activeTooltip = nullptr;
+        it = tooltips.erase(it);
+    }
 }
 
 void GUIManager::OnMouseDown(int x, int y) {
     InputScope input(*this);
     DispatchScope scope(*this);
     SyncRoot();
-    for (GUIControl* window : HearersAt(x, y))
-        if (window->GetParent() == root)
-            window->DispatchMouseDown(x, y);
+    // One input, one owner: the window on top hears the press alone, be it a
+    // dialog, a menu or a plain control.
+    if (GUIControl* window = TopControlAt(float(x), float(y), false))
+        window->DispatchMouseDown(x, y);
 }
 
 void GUIManager::OnMouseUp(int x, int y) {
@@ -372,9 +348,8 @@ void GUIManager::OnMouseWheel(int steps) {
     SyncRoot();
     const int x = Round(mouseX);
     const int y = Round(mouseY);
-    for (GUIControl* window : HearersAt(x, y))
-        if (window->GetParent() == root)
-            window->DispatchMouseWheel(x, y, steps);
+    if (GUIControl* window = TopControlAt(float(x), float(y), false))
+        window->DispatchMouseWheel(x, y, steps);
 }
 
 GUIControl* GUIManager::KeyFocus() const {
@@ -491,6 +466,9 @@ void GUIManager::Update() {
     DispatchScope scope(*this);  // draw callbacks may close controls too
     root->DrawTree();
 
+    // A window laid over the tooltip's owner since it showed hides it.
+    if (activeTooltip && !ShowsTooltip(*activeTooltip))
+        activeTooltip = nullptr;
     if (activeTooltip) {
         DrawTooltip(activeTooltip, mouseX, mouseY);
         return;
@@ -499,7 +477,7 @@ void GUIManager::Update() {
         for (auto& entry : tooltips) {
             TooltipRegion* region = entry.second.get();
             if (region->x <= mouseX && mouseX <= region->x + region->width && region->y <= mouseY &&
-                mouseY <= region->y + region->height) {
+                mouseY <= region->y + region->height && ShowsTooltip(*region)) {
                 activeTooltip = region;
                 tooltipX = mouseX;
                 tooltipY = mouseY;
@@ -510,8 +488,8 @@ void GUIManager::Update() {
     }
 }
 
-void GUIManager::AddTooltip(int key, float x, float y, float width, float height,
-                            const std::vector<std::string>& lines) {
+TooltipRegion& GUIManager::Tooltip(int key, float x, float y, float width, float height,
+                                   const std::vector<std::string>& lines) {
     std::unique_ptr<TooltipRegion>& region = tooltips[key];
     if (!region)
         region.reset(new TooltipRegion());
@@ -520,6 +498,26 @@ void GUIManager::AddTooltip(int key, float x, float y, float width, float height
     region->width = width;
     region->height = height;
     region->lines = lines;
+    return *region;
+}
+
+void GUIManager::AddTooltip(int key, const GUIControl* owner, float x, float y, float width, float height,
+                            const std::vector<std::string>& lines) {
+    TooltipRegion& region = Tooltip(key, x, y, width, height, lines);
+    region.ownerControl = owner;
+    region.ownerLayer = nullptr;
+}
+
+void GUIManager::AddTooltip(int key, const ScreenLayer* owner, float x, float y, float width, float height,
+                            const std::vector<std::string>& lines) {
+    TooltipRegion& region = Tooltip(key, x, y, width, height, lines);
+    region.ownerControl = nullptr;
+    region.ownerLayer = owner;
+}
+
+bool GUIManager::ShowsTooltip(const TooltipRegion& region) const {
+    return region.ownerControl ? IsOnTop(region.ownerControl, mouseX, mouseY)
+                               : IsOnTop(region.ownerLayer, mouseX, mouseY);
 }
 
 void GUIManager::RemoveTooltip(int key) {

@@ -13,16 +13,20 @@ class GUIControl;
 class GUIDialog;
 class GUIMenu;
 class KEngine2;
-class ScreenWindow;
+class ScreenLayer;
+class ScreenLayers;
 
 // A screen area that shows a box of text lines after the mouse has rested on
-// it for 300 ms. Coordinates are client pixels.
+// it for 300 ms, while the window that owns it (a top-level control or a
+// screen layer) lies on top at the mouse. Coordinates are client pixels.
 struct TooltipRegion {
     float x = 0;
     float y = 0;
     float width = 0;
     float height = 0;
     std::vector<std::string> lines;
+    const GUIControl* ownerControl = nullptr;  // forgotten with the control
+    const ScreenLayer* ownerLayer = nullptr;
 };
 
 // The root of the program's one control tree. The window procedure hands it the
@@ -37,22 +41,24 @@ struct TooltipRegion {
 // until the next Update deletes it, so a callback may close its own dialog, and
 // a dialog closed and reopened in the same frame keeps its new window.
 //
-// The window on top. A press, right click, wheel turn, hover or drop belongs
-// to the window the player sees on top at its point and to nothing beneath
-// it. Windows stack as they are drawn: the top-level controls of the tree
-// (dialogs, side windows' frames, the chat controls, menus), each above those
-// added before it; beneath them the screen windows (ScreenWindow), each above
-// those registered before it; beneath everything the screen itself (the game
-// view). The dispatch of presses and wheel turns never reaches a dialog
-// beneath another window, and everything above the toolkit that acts on a
-// position asks WindowAt; nobody tests a rectangle of its own alone.
+// The window on top. A press, release, right click, wheel turn, hover,
+// tooltip or drop belongs to the window the player sees on top at its point
+// and to nothing beneath it. Windows stack as they are drawn: the top-level
+// controls of the tree (dialogs, side windows' frames, the chat controls,
+// menus), each above those added before it; beneath them the layers of the
+// screen (ScreenLayers, lent by the screen that draws them); beneath
+// everything, nothing. The manager's own dispatch hands a press or wheel turn
+// to the top-level control on top alone; a control acts on a release (a
+// button, a menu row) only where no other window lies on top at the release
+// point; a tooltip shows only while its owner is on top at the mouse;
+// everything above the toolkit that acts on a position asks WindowAt or
+// IsOnTop.
 //
 // Enter. The message box's Close comes first. With the focus in a control of a
 // dialog, Enter presses that dialog's own default button (SetEnterButton), if
 // it has one, and nothing else; with the focus anywhere else (the chat line,
-// or none), it presses the default button set last (enterButtonId) while its
-// dialog is open. A dialog that a visible dialog added after it overlaps never
-// takes Enter.
+// or none), it presses the default button set last while its dialog is open.
+// A dialog that a visible dialog added after it overlaps never takes Enter.
 //
 // One input, one owner. The window procedure hands an input to the GUI before
 // the main loop hands its queued records to the screen under it, so a dialog
@@ -88,30 +94,35 @@ public:
     // Told about every control that leaves the tree.
     void ForgetControl(GUIControl* control);
 
-    // What lies on top at a point: a top-level control, else a screen window,
-    // else neither (the screen itself).
+    // What lies on top at a point: a top-level control, else a layer of the
+    // screen, else nothing.
     struct Window {
         GUIControl* control = nullptr;
-        const ScreenWindow* screen = nullptr;
+        const ScreenLayer* layer = nullptr;
     };
-    Window WindowAt(float x, float y);
+    Window WindowAt(float x, float y) const;
+    Window WindowAt(int x, int y) const;
     // The point lies on the window of that control (its top-level ancestor)
     // and nothing covers it there.
-    bool IsOnTop(const GUIControl* control, float x, float y);
-    bool IsOnTop(int32_t controlId, float x, float y);
-    // A screen window nobody registered counts as the topmost of them.
-    bool IsOnTop(const ScreenWindow* window, float x, float y);
-    // No window lies at the point: it belongs to the screen itself.
-    bool IsScreenAt(float x, float y);
-    // The screen's own windows, stacked in the order they are added, all
-    // beneath the controls. Whoever adds one removes it before it goes.
-    void AddScreenWindow(const ScreenWindow* window);
-    void RemoveScreenWindow(const ScreenWindow* window);
+    bool IsOnTop(const GUIControl* control, float x, float y) const;
+    bool IsOnTop(const GUIControl* control, int x, int y) const;
+    bool IsOnTop(int32_t controlId, float x, float y) const;
+    // A layer that is not in the lent list is never on top.
+    bool IsOnTop(const ScreenLayer* layer, float x, float y) const;
+    bool IsOnTop(const ScreenLayer* layer, int x, int y) const;
+    // The screen's layers, all beneath the controls; null takes them away.
+    // Whoever lends the list takes it back before it goes.
+    void SetScreenLayers(const ScreenLayers* layers) { layers_ = layers; }
 
     // A dialog's default button: Enter presses it while the focus lies in
     // the dialog, and, as the default button set last, while the focus lies
     // outside every dialog. Nothing when the dialog is not open.
     void SetEnterButton(int32_t dialogId, int32_t buttonId);
+    // The default button set last, 0 before any; it may be gone since.
+    int32_t LastEnterButton() const { return enterButtonId_; }
+    // The default button set last is still in the tree: an Enter typed
+    // outside every dialog is a dialog's, even when the button is covered.
+    bool EnterButtonWaits() const;
     // The dialog that holds the keyboard focus, or null (the focus is in the
     // chat line, another top-level control, or nowhere).
     GUIDialog* FocusDialog() const;
@@ -156,7 +167,12 @@ public:
         GUIManager* manager_;
     };
 
-    void AddTooltip(int key, float x, float y, float width, float height, const std::vector<std::string>& lines);
+    // A region of a window: it shows only while that window is on top at the
+    // mouse, and goes with a control that leaves the tree.
+    void AddTooltip(int key, const GUIControl* owner, float x, float y, float width, float height,
+                    const std::vector<std::string>& lines);
+    void AddTooltip(int key, const ScreenLayer* owner, float x, float y, float width, float height,
+                    const std::vector<std::string>& lines);
     void RemoveTooltip(int key);
     void ClearTooltips();
     void DrawTooltip(TooltipRegion* region, float x, float y);
@@ -179,7 +195,6 @@ public:
     float tooltipX = 0;
     float tooltipY = 0;
     bool shiftForArrows = false;
-    int32_t enterButtonId = 0;  // the default button set last; see SetEnterButton
     std::vector<GUIControl*> deferred;  // picked by DeleteLater, in request order
     std::map<int, std::unique_ptr<TooltipRegion>> tooltips;
     TooltipRegion* activeTooltip = nullptr;
@@ -220,11 +235,12 @@ private:
     // The topmost top-level control at the point; with closures, the controls
     // the handled input closed count as present.
     GUIControl* TopControlAt(float x, float y, bool withClosures) const;
-    // The top-level controls that hear a press or wheel turn at the point,
-    // bottom first: the dialog on top alone, or the plain controls there above
-    // every dialog at the point (plain siblings each decide for themselves),
-    // never a dialog beneath a window.
-    std::vector<GUIControl*> HearersAt(int x, int y) const;
+    // The handled input closed a control: it still counts where it was.
+    bool WithClosures() const;
+    TooltipRegion& Tooltip(int key, float x, float y, float width, float height,
+                           const std::vector<std::string>& lines);
+    // The region's owner lies on top at the mouse.
+    bool ShowsTooltip(const TooltipRegion& region) const;
     // The button Enter presses now, or 0.
     int32_t EnterButton() const;
     void MouseActivity();
@@ -246,5 +262,6 @@ private:
     uint32_t handledInput_ = 0;  // the input whose record the screens handle
     std::vector<Closure> closures_;
     std::vector<uint32_t> spentInputs_;  // an Enter a dialog took; until the next Update
-    std::vector<const ScreenWindow*> screenWindows_;  // bottom first
+    const ScreenLayers* layers_ = nullptr;
+    int32_t enterButtonId_ = 0;  // the default button set last; see SetEnterButton
 };

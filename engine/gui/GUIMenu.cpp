@@ -26,7 +26,8 @@ void GUIMenu::AddItem(int value, const std::string& text, bool enabled, Sprite* 
 
 void GUIMenu::OnMouseUp(int px, int py) {
     const int rx = px - x;
-    if (rx <= kInset || rx >= width - kInset)
+    // A window opened over the menu since it opened takes its release.
+    if (rx <= kInset || rx >= width - kInset || IsCoveredAt(px, py))
         return;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];

@@ -112,7 +112,7 @@ TEST_F(AboutDialogTest, EnterClosesItAsCloseDoes) {
     StartOnLoginScreen();
     about().Open();
     ASSERT_NE(gui().FindControl(AboutDialog::kDialogId), nullptr);
-    EXPECT_EQ(gui().enterButtonId, AboutDialog::kCloseButtonId);
+    EXPECT_EQ(gui().LastEnterButton(), AboutDialog::kCloseButtonId);
     Input().Char('\r');
     EXPECT_EQ(gui().FindControl(AboutDialog::kDialogId), nullptr);
     // The same Enter does not log in: the box still covered the screen.

@@ -132,7 +132,7 @@ TEST_F(HouseBiddingTest, TheWindowListsEveryHouseBehindThePlaceholder) {
     Enter();
     GUIControl* chat = Find<GUIControl>(kChatInput);
     gui().focus = chat;
-    const int32_t enterButton = gui().enterButtonId;
+    const int32_t enterButton = gui().LastEnterButton();
     Open(true, {{7, "Mill Road 1", "Ann", 5, 3599, 300}, {8, "Mill Road 2", "", 0, 7260, 0x80000000},
                 {9, "Mill Road 3", "Bob", 0xFFFFFFFF, 0, 1}});
     const GUIDialog* dialog = Find<GUIDialog>(HouseBiddingDialog::kDialogId);
@@ -152,7 +152,7 @@ TEST_F(HouseBiddingTest, TheWindowListsEveryHouseBehindThePlaceholder) {
     EXPECT_EQ(Find<GUIButton>(kHouseBiddingClose)->caption, "Close");
     EXPECT_EQ(Find<GUISelect>(kHouseBiddingList)->rowHeight, 35);
     EXPECT_EQ(gui().focus, chat);
-    EXPECT_EQ(gui().enterButtonId, enterButton) << "no Enter button";
+    EXPECT_EQ(gui().LastEnterButton(), enterButton) << "no Enter button";
     EXPECT_EQ(Rows(), (std::vector<std::string>{
                           "-- Select House --|||",
                           "Mill Road 2|-|Rent -2147483648 gold|No bid yet",

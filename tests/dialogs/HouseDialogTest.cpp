@@ -244,7 +244,7 @@ TEST_F(HouseTest, TheWindowIsBuiltCentredOnPageOneWithSaveAsTheEnterButton) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title, "House Management");
     EXPECT_EQ(std::make_tuple(dialog->x, dialog->y, dialog->width, dialog->height), std::make_tuple(kX, kY, 498, 418));
-    EXPECT_EQ(gui().enterButtonId, kHouseSave);
+    EXPECT_EQ(gui().LastEnterButton(), kHouseSave);
     EXPECT_EQ(gui().focus, chat) << "the build moves no focus";
 
     // The children in the order they are built, at their offsets.

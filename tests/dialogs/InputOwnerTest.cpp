@@ -8,6 +8,7 @@
 // this table; a new dialog adds its row here. The player trade has none: its
 // Cancel asks the server, whose end of the trade closes the window.
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -73,6 +74,7 @@
 #include "sidewindows/Inventory.h"
 #include "sidewindows/Minimap.h"
 #include "sidewindows/Party.h"
+#include "sidewindows/SidePanel.h"
 #include "sidewindows/WorldMapDialog.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GuiInput.h"
@@ -82,6 +84,7 @@
 #include "world/Creature.h"
 #include "world/Tile.h"
 #include "world/Map.h"
+#include "world/Thing.h"
 
 namespace {
 
@@ -410,32 +413,19 @@ const std::vector<ClosingButton>& Rows() {
     return rows;
 }
 
-class InputOwnerTest : public GameTest, public ::testing::WithParamInterface<size_t> {
+// The game screen with the player on open ground, and the input as the
+// window procedure and the main loop hand it on.
+class OwnerTest : public GameTest {
 protected:
     // The online list's clock is the run's again.
-    ~InputOwnerTest() override { OnlineListDialog::Instance()->clock = nullptr; }
-    const ClosingButton& row() { return Rows()[GetParam()]; }
+    ~OwnerTest() override { OnlineListDialog::Instance()->clock = nullptr; }
     GUIManager& gui() { return *client->app->gui; }
 
-    void Enter() {
-        Start();
+    void Enter(const std::string& ini = "") {
+        Start(ini);
         StandOnGround();
         DrawFrame();
         Sent();
-    }
-    // Opens the row's dialog; its closing button, or null. What opening
-    // asked the server for (a channel list, an online list) is not the click's.
-    GUIButton* Open() {
-        row().open(game());
-        DrawFrame();
-        Sent();
-        const GUIControl* dialog = DialogHelper(&gui(), row().dialogId).Dialog();
-        if (!dialog)
-            return nullptr;
-        for (GUIControl* child : dialog->children)
-            if (auto* button = dynamic_cast<GUIButton*>(child); button && button->caption == row().caption)
-                return button;
-        return nullptr;
     }
     // The window procedure's messages first, as a slow frame gets them, then
     // the main loop's handling of what they queued.
@@ -454,6 +444,26 @@ protected:
         return opcodes;
     }
     GuiInput input() { return GuiInput(*client->app, fixture.platform.keys); }
+};
+
+class InputOwnerTest : public OwnerTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    const ClosingButton& row() { return Rows()[GetParam()]; }
+
+    // Opens the row's dialog; its closing button, or null. What opening
+    // asked the server for (a channel list, an online list) is not the click's.
+    GUIButton* Open() {
+        row().open(game());
+        DrawFrame();
+        Sent();
+        const GUIControl* dialog = DialogHelper(&gui(), row().dialogId).Dialog();
+        if (!dialog)
+            return nullptr;
+        for (GUIControl* child : dialog->children)
+            if (auto* button = dynamic_cast<GUIButton*>(child); button && button->caption == row().caption)
+                return button;
+        return nullptr;
+    }
 };
 
 const int kChat = 0x03;
@@ -923,12 +933,29 @@ protected:
         text += "\nstate " + covered().state(game());
         return text;
     }
-    // The lines of every chat pane.
-    static std::string Chat() {
-        std::string text;
-        for (const ChatPane* pane : ChatLog::Instance()->Panes())
-            text += pane->name + ":" + (pane->box ? pane->box->GetText() : std::string()) + "\n";
-        return text;
+    // The lines of every chat pane, each after its pane's name.
+    static std::vector<std::string> Chat() {
+        std::vector<std::string> lines;
+        for (const ChatPane* pane : ChatLog::Instance()->Panes()) {
+            std::istringstream text(pane->box ? pane->box->GetText() : std::string());
+            for (std::string line; std::getline(text, line);)
+                lines.push_back(pane->name + ": " + line);
+        }
+        return lines;
+    }
+    // after is before with one line more, which holds text.
+    static ::testing::AssertionResult OneLineAdded(const std::vector<std::string>& before,
+                                                   const std::vector<std::string>& after, const std::string& text) {
+        if (after.size() != before.size() + 1)
+            return ::testing::AssertionFailure() << before.size() << " lines became " << after.size();
+        size_t added = 0;
+        while (added < before.size() && before[added] == after[added])
+            ++added;
+        std::vector<std::string> rest = after;
+        rest.erase(rest.begin() + std::ptrdiff_t(added));
+        if (rest != before || after[added].find(text) == std::string::npos)
+            return ::testing::AssertionFailure() << "added \"" << after[added] << "\" and changed others";
+        return ::testing::AssertionSuccess();
     }
     int32_t CoverId() {
         if (covered().cover == &kShopCover)
@@ -950,7 +977,7 @@ TEST_P(CoveredInputTest, InputOnACoveredWindowReachesOnlyTheWindowOverIt) {
     Frame();
     Sent();
     const std::string before = Snapshot();
-    const std::string chatBefore = Chat();
+    const std::vector<std::string> chatBefore = Chat();
 
     Cover* cover = nullptr;
     if (covered().cover) {
@@ -966,8 +993,8 @@ TEST_P(CoveredInputTest, InputOnACoveredWindowReachesOnlyTheWindowOverIt) {
     Send(covered().act, p);
     EXPECT_EQ(Sent(), std::vector<int>{}) << covered().name;
     EXPECT_EQ(Snapshot(), before) << covered().name;
-    // The cover gets the input.
-    std::string chatExpected = chatBefore;
+    // The cover gets the input: a drop on a cover that takes drops writes its
+    // one line, and the window beneath writes none.
     if (cover && covered().act == Act::Press) {
         EXPECT_EQ(cover->presses, 1) << covered().name;
     }
@@ -975,11 +1002,10 @@ TEST_P(CoveredInputTest, InputOnACoveredWindowReachesOnlyTheWindowOverIt) {
         EXPECT_EQ(cover->wheels, 1) << covered().name;
     }
     if (covered().cover && covered().act == Act::Drop) {
-        const std::string chat = Chat();
-        EXPECT_NE(chat.find(covered().cover->dropLine), std::string::npos) << covered().name << ": the cover's drop";
-        chatExpected = chat;
+        EXPECT_TRUE(OneLineAdded(chatBefore, Chat(), covered().cover->dropLine)) << covered().name;
+    } else {
+        EXPECT_EQ(Chat(), chatBefore) << covered().name;
     }
-    EXPECT_EQ(Chat(), chatExpected) << covered().name;
 
     // The same input without the cover reaches the window.
     if (covered().cover)
@@ -987,7 +1013,7 @@ TEST_P(CoveredInputTest, InputOnACoveredWindowReachesOnlyTheWindowOverIt) {
     else
         gui().DeleteLater(Cover::kId);
     Frame();
-    const std::string chatUncovered = Chat();
+    const std::vector<std::string> chatUncovered = Chat();
     Send(covered().act, p);
     const std::vector<int> sent = Sent();
     EXPECT_TRUE(!sent.empty() || Snapshot() != before || Chat() != chatUncovered)
@@ -999,6 +1025,295 @@ std::string CoveredName(const ::testing::TestParamInfo<size_t>& info) { return C
 INSTANTIATE_TEST_SUITE_P(EveryWindowThatTakesInput, CoveredInputTest,
                          ::testing::Range<size_t>(0, CoveredWindows().size()), CoveredName);
 
+
+// --- Releases, menus, tooltips and the screen's layers ---
+//
+// The window on top decides for every input, not only for presses: a release
+// acts only where nothing was laid over its point since the press, a menu
+// shields what lies beneath it, a tooltip shows only where its window lies on
+// top, and what the game screen paints over the field (its side panels, the
+// chat area, the tips) takes the input there, as drawn.
+
+const int kAttack = 0x12;
+
+// Two rats beside the player, so that a right click offers a menu of them.
+Point TwoRats(GameInterface& game) {
+    Map& map = *game.map;
+    const Position at{GameTest::kHome.x + 2, GameTest::kHome.y, GameTest::kHome.z};
+    for (uint32_t id : {0x40000001u, 0x40000002u}) {
+        if (map.FindCreature(id))
+            continue;
+        auto* rat = new Creature(&map);
+        rat->id = int32_t(id);
+        rat->name = "Rat";
+        rat->SetPosition(at.x, at.y, at.z);
+        map.AddCreature(rat);
+        map.GetOrCreateTile(at)->AddThing(rat);
+    }
+    return {map.viewX + (at.x - map.camera->GetX()) * map.tileWidth + map.tileWidth / 2,
+            map.viewY + (at.y - map.camera->GetY()) * map.tileHeight + map.tileHeight / 2};
+}
+
+// The middle of a menu's row.
+Point MenuRow(const GUIControl& menu, int row) { return {menu.x + 40, menu.y + 3 + 20 * row + 10}; }
+
+class WindowOnTopTest : public OwnerTest {
+protected:
+    // A right click that the window procedure and the main loop both hear.
+    void RightClick(Point p) {
+        input().Move(p.x, p.y);
+        HandleQueued();
+        DrawFrame();
+        Event(InputEvent::RightDown, p.x, p.y);
+        Event(InputEvent::RightUp, p.x, p.y);
+        DrawFrame();
+    }
+    void Click(Point p) {
+        input().Click(p.x, p.y);
+        HandleQueued();
+        DrawFrame();
+    }
+    // A plain dialog over the point, as the server or a key opens one.
+    Cover* LayCover(Point p) {
+        auto* cover = new Cover();
+        cover->id = Cover::kId;
+        cover->SetRect(p.x - 15, p.y - 15, 30, 30);
+        gui().AddControl(cover);
+        return cover;
+    }
+    // The creature menu, its first attack row's point.
+    Point OpenCreatureMenu() {
+        RightClick(TwoRats(game()));
+        const GUIControl* menu = gui().FindControl(GameIds::kContextMenu);
+        return menu ? MenuRow(*menu, 1) : Point{-1, -1};
+    }
+};
+
+// A menu left open, a dialog opened over it: the click on that dialog is the
+// dialog's, and chooses no row of the menu beneath.
+TEST_F(WindowOnTopTest, AReleaseOnADialogOverAnOpenMenuChoosesNoRow) {
+    const struct {
+        const char* name;
+        std::function<Point()> openMenu;
+        // What the row does: its attack, or the marker dialog it opens.
+        std::function<bool()> chosen;
+    } rows[] = {
+        {"creature menu", [this] { return OpenCreatureMenu(); },
+         [this] {
+             const std::vector<int> sent = Sent();
+             return std::find(sent.begin(), sent.end(), kAttack) != sent.end();
+         }},
+        {"world map menu",
+         [this] {
+             const Point p = WorldMapArea(game());
+             DrawFrame();
+             RightClick(p);
+             const GUIControl* menu = gui().FindControl(WorldMapDialog::kMenuId);
+             return menu ? MenuRow(*menu, 0) : Point{-1, -1};
+         },
+         [this] { return DialogHelper(&gui(), WorldMapDialog::kAddMarkerDialogId).IsOpen(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Enter();
+        Point p = row.openMenu();
+        ASSERT_GE(p.x, 0) << "no menu";
+        Sent();
+        Cover* cover = LayCover(p);
+        DrawFrame();
+        Click(p);
+        EXPECT_FALSE(row.chosen());
+        EXPECT_EQ(cover->presses, 1) << "the dialog gets the press";
+        EXPECT_EQ(gui().openMenu, nullptr) << "any release closes the menu";
+
+        // Without the dialog the same click chooses the row.
+        gui().DeleteLater(Cover::kId);
+        p = row.openMenu();
+        Sent();
+        Click(p);
+        EXPECT_TRUE(row.chosen());
+        fixture.client.reset();
+    }
+}
+
+// A button pressed, then a dialog opened over it: the release on the dialog
+// fires nothing beneath.
+TEST_F(WindowOnTopTest, AButtonCoveredBetweenPressAndReleaseDoesNotFire) {
+    Enter();
+    const GUIControl* button = gui().FindControl(GameIds::kIgnoreListButton);
+    ASSERT_NE(button, nullptr);
+    const Point p{button->x + button->width / 2, button->y + button->height / 2};
+    GuiInput in = input();
+    in.Move(p.x, p.y);
+    in.Down(p.x, p.y);
+    LayCover(p);
+    in.Up(p.x, p.y);
+    HandleQueued();
+    DrawFrame();
+    EXPECT_FALSE(DialogHelper(&gui(), GameIds::kIgnoreListDialog).IsOpen());
+
+    gui().DeleteLater(Cover::kId);
+    DrawFrame();
+    Click(p);
+    EXPECT_TRUE(DialogHelper(&gui(), GameIds::kIgnoreListDialog).IsOpen()) << "uncovered, it opens the list";
+}
+
+// A menu whose row lies over a plain control: the click chooses the row, and
+// the control beneath hears nothing of it.
+TEST_F(WindowOnTopTest, AMenuRowOverAChatButtonTakesTheClickAlone) {
+    Enter();
+    ASSERT_GE(OpenCreatureMenu().x, 0);
+    GUIControl* menu = gui().FindControl(GameIds::kContextMenu);
+    const GUIControl* button = gui().FindControl(GameIds::kIgnoreListButton);
+    ASSERT_TRUE(menu && button);
+    // The first attack row over the button.
+    const Point row = MenuRow(*menu, 1);
+    const Point target{button->x + button->width / 2, button->y + button->height / 2};
+    menu->MoveBy(target.x - row.x, target.y - row.y);
+    Sent();
+    Click(target);
+    EXPECT_EQ(Sent(), std::vector<int>{kAttack});
+    EXPECT_FALSE(DialogHelper(&gui(), GameIds::kIgnoreListDialog).IsOpen());
+}
+
+// A tooltip of a window shows only while that window lies on top at the mouse.
+TEST_F(WindowOnTopTest, ATooltipUnderADialogDoesNotShow) {
+    Enter();
+    const Point p = HotkeyBarSlot(game());
+    DrawFrame();
+    ASSERT_TRUE(gui().tooltips.count(1)) << "F1's spell has a tooltip";
+    const auto rest = [&] {
+        input().Move(p.x, p.y);
+        HandleQueued();
+        fixture.platform.clock.Advance(301);
+        DrawFrame();
+        return gui().activeTooltip;
+    };
+    LayCover(p);
+    DrawFrame();
+    EXPECT_EQ(rest(), nullptr);
+
+    gui().DeleteLater(Cover::kId);
+    input().Move(p.x + 20, p.y + 20);
+    DrawFrame();
+    EXPECT_EQ(rest(), gui().tooltips[1].get()) << "uncovered, it shows";
+    // And a dialog opened over it while it shows takes it away.
+    LayCover(p);
+    DrawFrame();
+    EXPECT_EQ(gui().activeTooltip, nullptr);
+}
+
+// Field stretching off and both panels at their widest: the centred field
+// reaches under the panels, whose background is painted over it. There the
+// panel is on top: a click walks nowhere, the creature beneath is no hover
+// target, a right click attacks nothing.
+TEST_F(WindowOnTopTest, ThePanelsBackgroundOverTheFieldIsThePanels) {
+    Enter("dontresize=true\n[windows]\nleftbarwidth=241\nrightbarwidth=241\n");
+    game().Update();
+    DrawFrame();
+    Map& map = *game().map;
+    ASSERT_EQ(map.tileWidth, 32);
+    // A point of a panel's bare background over the field, off its grip.
+    Point p{-1, -1};
+    for (SidePanel* panel : {game().leftPanel, game().rightPanel})
+        for (int y = map.viewY + 5; y < map.viewY + 13 * 32 && p.x < 0; y += 8)
+            for (int x = map.viewX + 1; x < map.viewX + 17 * 32 && p.x < 0; x += 3)
+                if (panel->Covers(x, y) && !panel->OnEdge(x, y) && !gui().ControlAt(float(x), float(y)))
+                    p = {x, y};
+    ASSERT_GE(p.x, 0) << "the field does not reach under a panel's background";
+    Sent();
+    Click(p);
+    EXPECT_EQ(Sent(), std::vector<int>{}) << "click";
+
+    // A rat on the square beneath the point.
+    const Position square{map.camera->GetX() + (p.x - map.viewX) / 32, map.camera->GetY() + (p.y - map.viewY) / 32,
+                          7};
+    auto* rat = new Creature(&map);
+    rat->id = 0x40000001;
+    rat->name = "Rat";
+    rat->SetPosition(square.x, square.y, square.z);
+    map.AddCreature(rat);
+    map.GetOrCreateTile(square)->AddThing(rat);
+    input().Move(p.x, p.y);
+    HandleQueued();
+    game().Update();
+    EXPECT_EQ(map.hoverTargetId, 0u) << "hover";
+    RightClick(p);
+    EXPECT_EQ(Sent(), std::vector<int>{}) << "right click";
+    EXPECT_EQ(gui().openMenu, nullptr);
+
+    // On the field beside the panel, the same inputs reach the map.
+    const Point inward{p.x < 500 ? p.x + 32 : p.x - 32, p.y};
+    Click(inward);
+    EXPECT_FALSE(Sent().empty()) << "a click on the field walks";
+}
+
+// A tip's box is drawn clipped to the field: where it reaches past the field
+// over the hotkey bar, the bar is what the player sees and presses.
+TEST_F(WindowOnTopTest, ThePartOfATipPastTheFieldIsTheHotkeyBars) {
+    Enter("[fightspells1]\nF1=77\nF2=77\nF3=77\nF4=77\nF5=77\nF6=77\nF7=77\nF8=77\nF9=77\nF10=77\n");
+    DrawFrame();
+    HotkeyBar& bar = *game().hotkeyBar;
+    Map& map = *game().map;
+    ASSERT_LT(bar.y + bar.height, float(map.viewY + 1)) << "the bar above the field";
+    // A tip on the field's second row: its box rises over the bar.
+    game().tipMessages->Add(0, "Tip", "A tip", map.camera->GetX() + 8, map.camera->GetY() + 1, GameTest::kHome.z);
+    int tx = 0;
+    int ty = 0;
+    game().tipMessages->ScreenPosition(*game().tipMessages->tips.back(), tx, ty);
+    ASSERT_LT(ty, map.viewY);
+    DrawFrame();
+    // A fight-row slot under the box, above the field.
+    Point onBar{-1, -1};
+    for (int i = 1; i <= 12 && onBar.x < 0; ++i) {
+        const ::HotkeySlot& slot = bar.fightRow[i];
+        const Point p{int(slot.x) + 17, int(slot.y) + 17};
+        if (tx <= p.x && p.x <= tx + 241 && ty <= p.y && p.y < map.viewY && bar.Covers(p.x, p.y))
+            onBar = p;
+    }
+    ASSERT_GE(onBar.x, 0) << "no slot under the tip's box";
+    Sent();
+    Event(InputEvent::LeftDown, onBar.x, onBar.y);
+    Event(InputEvent::LeftUp, onBar.x, onBar.y);
+    EXPECT_EQ(Sent(), std::vector<int>{0x23}) << "the bar's slot casts";
+
+    // On the field the tip lies over what is beneath it and takes the press.
+    const Point onTip{tx + 20, map.viewY + 5};
+    Event(InputEvent::LeftDown, onTip.x, onTip.y);
+    Event(InputEvent::LeftUp, onTip.x, onTip.y);
+    EXPECT_EQ(Sent(), std::vector<int>{}) << "no walk under the tip";
+}
+
+// The grips belong to their layers: the chat area's top edge resizes it only
+// where the chat area lies on top, not under a tip drawn over it.
+TEST_F(WindowOnTopTest, AGripUnderATipIsTheTips) {
+    // A tall chat area and an unstretched field, which reaches under it.
+    Enter("dontresize=true\n[windows]\nchath=328\n");
+    game().Update();
+    DrawFrame();
+    Map& map = *game().map;
+    const int chatTop = 700 - game().chatHeight;
+    ASSERT_GT(map.viewY + 13 * 32, chatTop + 10) << "the field reaches under the chat area";
+    const int row = (chatTop - map.viewY + 75 - 30) / 32;
+    game().tipMessages->Add(0, "Tip", "A tip", map.camera->GetX() + 8, map.camera->GetY() + row, GameTest::kHome.z);
+    int tx = 0;
+    int ty = 0;
+    game().tipMessages->ScreenPosition(*game().tipMessages->tips.back(), tx, ty);
+    ASSERT_TRUE(ty < chatTop + 2 && chatTop + 2 < ty + 66);
+    DrawFrame();
+    const auto cursorAt = [&](int x, int y) {
+        client->app->cursorKind = 0;
+        Event(InputEvent::MouseMove, x, y);
+        return client->app->cursorKind;
+    };
+    const int resize = 4;  // the chat edge's cursor
+    EXPECT_NE(cursorAt(tx + 120, chatTop + 2), resize) << "on the tip";
+    EXPECT_EQ(cursorAt(tx - 40, chatTop + 2), resize) << "beside it";
+    // A press there is the tip's: no resize starts.
+    Event(InputEvent::LeftDown, tx + 120, chatTop + 2);
+    EXPECT_EQ(game().chatResizeAnchor, 0);
+    Event(InputEvent::LeftUp, tx + 120, chatTop + 2);
+}
 
 // --- Enter on dialogs side by side and one over another ---
 //

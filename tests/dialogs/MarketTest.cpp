@@ -813,7 +813,7 @@ TEST_F(MarketTest, ADropOpensTheSellOfferOnMyOffersOnly) {
     EXPECT_EQ(std::vector<int>({dialog->x, dialog->y, dialog->width, dialog->height}),
               std::vector<int>({315, 220, 370, 210}));
     EXPECT_EQ(gui().focus, Find<GUIControl>(M::kSellAmountBox));
-    EXPECT_EQ(gui().enterButtonId, M::kSellCreateButton);
+    EXPECT_EQ(gui().LastEnterButton(), M::kSellCreateButton);
     EXPECT_EQ(Find<GUITextbox>(M::kSellAmountBox)->GetText(), "1");
     SetText(M::kSellAmountBox, "2");
     SetText(M::kSellPriceBox, "1.5");
@@ -878,7 +878,7 @@ TEST_F(MarketTest, TheBuyOfferSearchesTheCatalogue) {
     EXPECT_EQ(std::vector<int>({dialog->x, dialog->y, dialog->width, dialog->height}),
               std::vector<int>({315, 170, 370, 350}));
     EXPECT_EQ(gui().focus, Find<GUIControl>(M::kBuyAmountBox));
-    EXPECT_EQ(gui().enterButtonId, M::kBuyCreateButton);
+    EXPECT_EQ(gui().LastEnterButton(), M::kBuyCreateButton);
     GUISelect* list = Find<GUISelect>(M::kBuyItemList);
     const auto texts = [list] {
         std::vector<std::string> shown;
@@ -928,7 +928,7 @@ TEST_F(MarketTest, EnterBelongsToTheOfferDialogWithTheFocus) {
     market().SelectTab(M::kOwnTab);
     market().OpenSellOffer(120);
     market().OpenBuyOffer();
-    ASSERT_EQ(gui().enterButtonId, M::kBuyCreateButton);
+    ASSERT_EQ(gui().LastEnterButton(), M::kBuyCreateButton);
     gui().focus = Find<GUIControl>(M::kSellPriceBox);
     SetText(M::kSellPriceBox, "2");
     Redraw();

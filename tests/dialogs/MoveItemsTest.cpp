@@ -155,7 +155,7 @@ TEST_F(MoveItemsTest, ADroppedStackAsksWithTheWholeStackChosen) {
     EXPECT_EQ(Bar()->totalAmount, 20);
     EXPECT_EQ(Typed()->textColor, 0u);
     EXPECT_EQ(gui().focus, Typed());
-    EXPECT_EQ(gui().enterButtonId, MoveItemsDialog::kMoveButtonId);
+    EXPECT_EQ(gui().LastEnterButton(), MoveItemsDialog::kMoveButtonId);
     int lines = 0;
     for (const GUIControl* child : dialog->children)
         if (dynamic_cast<const GUILine*>(child)) {

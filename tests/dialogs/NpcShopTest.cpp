@@ -151,7 +151,7 @@ TEST_F(NpcShopTest, AnEmptyShopOpensOnBuyFromNpcAndChoosesNothing) {
     EXPECT_EQ(List()->fillColor, 0x1E000000u);
     EXPECT_EQ(Find<GUIButton>(NpcShopDialog::kChooseButtonId)->caption, "Choose");
     EXPECT_EQ(Find<GUIButton>(NpcShopDialog::kCloseButtonId)->caption, "Close");
-    EXPECT_EQ(gui().enterButtonId, NpcShopDialog::kChooseButtonId);
+    EXPECT_EQ(gui().LastEnterButton(), NpcShopDialog::kChooseButtonId);
     int lines = 0;
     for (const GUIControl* child : window->children)
         if (dynamic_cast<const GUILine*>(child)) {

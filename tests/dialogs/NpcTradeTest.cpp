@@ -174,7 +174,7 @@ TEST_F(NpcTradeTest, TheQuestionOpensTheWindowWithOneTyped) {
     EXPECT_EQ(Find<GUIButton>(NpcTradeDialog::kCancelButtonId)->caption, "Cancel");
     EXPECT_EQ(Amount()->GetText(), "1");
     EXPECT_EQ(gui().focus, Amount());
-    EXPECT_EQ(gui().enterButtonId, NpcTradeDialog::kTradeButtonId);
+    EXPECT_EQ(gui().LastEnterButton(), NpcTradeDialog::kTradeButtonId);
     int lines = 0;
     for (const GUIControl* child : window->children)
         if (dynamic_cast<const GUILine*>(child)) {

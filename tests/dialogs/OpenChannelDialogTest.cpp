@@ -40,7 +40,7 @@ TEST_F(OpenChannelDialogTest, OpeningAsksForTheListOnceAndTheAnswerReplacesTheRo
     EXPECT_EQ((std::vector<int>{dialog->x, dialog->y, dialog->width, dialog->height}),
               (std::vector<int>{365, 220, 280, 233}));
     EXPECT_EQ(gui().focus, NameBox());
-    EXPECT_EQ(gui().enterButtonId, OpenChannelDialog::kOpenButtonId);
+    EXPECT_EQ(gui().LastEnterButton(), OpenChannelDialog::kOpenButtonId);
     // Again by the chat area's button: nothing more is asked.
     ClickOn(GameIds::kChannelListButton);
     EXPECT_EQ(Sent(), std::vector<Bytes>{kRequestChannels});

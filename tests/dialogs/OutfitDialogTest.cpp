@@ -151,7 +151,7 @@ TEST_F(OutfitDialogTest, TheOptionsMessageOpensTheDialogOnTheCharactersLook) {
                               dialog().bodyColour, dialog().legsColour, dialog().feetColour};
     EXPECT_EQ(std::vector<int>(selection, selection + 9), std::vector<int>(look, look + 9));
     EXPECT_EQ(Availability(), "Thisoutfitrequirespremiumtime. (red)");
-    EXPECT_EQ(gui().enterButtonId, GameIds::kOutfitSave);
+    EXPECT_EQ(gui().LastEnterButton(), GameIds::kOutfitSave);
 }
 
 TEST_F(OutfitDialogTest, TheArrowsWrapRoundTheirLists) {

@@ -197,7 +197,7 @@ TEST_F(SummonTest, TheListShowsNamesAndManaAndSummonSendsThePlainName) {
     EXPECT_EQ(Rows(List(), true), std::vector<std::string>({"20 mana", "60 mana", "120 mana"}));
     EXPECT_EQ(Rect(Find<GUIControl>(SummonMonsterDialog::kSummonButton)), std::vector<int>({392, 455, 95, 25}));
     EXPECT_EQ(Rect(Find<GUIControl>(SummonMonsterDialog::kCancelButton)), std::vector<int>({513, 455, 95, 25}));
-    EXPECT_EQ(gui().enterButtonId, SummonMonsterDialog::kSummonButton);
+    EXPECT_EQ(gui().LastEnterButton(), SummonMonsterDialog::kSummonButton);
 
     Click(List()->x + 20, List()->y + 30);  // the second row
     Click(Find<GUIControl>(SummonMonsterDialog::kSummonButton));

@@ -426,9 +426,12 @@ TEST_F(GameTest, EnterSendsTheChatLine) {
     EXPECT_EQ(input->GetText(), "");
 
     // A dialog's Enter button takes the key, without the final step.
-    GUIButton* ok = new GUIButton(777, "OK", nullptr, nullptr);
-    gui->AddControl(ok);
-    gui->enterButtonId = 777;
+    GUIDialog* box = new GUIDialog();
+    box->id = 776;
+    box->SetRect(0, 0, 50, 50);
+    gui->AddControl(box);
+    box->AddChild(new GUIButton(777, "OK", nullptr, nullptr));
+    gui->SetEnterButton(776, 777);
     input->SetText("not sent");
     fixture.platform.clock.Advance(1000);
     const uint32_t stamped = moveItems->editTime;

@@ -349,7 +349,8 @@ TEST_F(HotkeyBarTest, APressOnTheBarPerformsASlotOrStartsADragOrAResize) {
 
     // Over a page button a control takes the press.
     const ButtonRect& button = layout.previous;
-    bar->OnMouseDown(button.x + 2, button.y + 2);
+    Event(InputEvent::LeftDown, button.x + 2, button.y + 2);
+    Event(InputEvent::LeftUp, button.x + 2, button.y + 2);
     EXPECT_FALSE(bar->dragging);
     EXPECT_FALSE(bar->resizing);
     EXPECT_EQ(bar->page, 1);
@@ -485,8 +486,8 @@ TEST_F(HotkeyBarTest, ABarWithNoRoomForASlotRemovesEveryTooltip) {
     StartBar("[spells1]\nF2=901\n");
     GUIManager* gui = client->app->gui;
     for (int key = 1; key <= 25; ++key)
-        gui->AddTooltip(key, 0, 0, 1, 1, {"stale"});
-    gui->AddTooltip(250, 0, 0, 1, 1, {"a buff"});
+        gui->AddTooltip(key, bar, 0, 0, 1, 1, {"stale"});
+    gui->AddTooltip(250, bar, 0, 0, 1, 1, {"a buff"});
     Place(kTop, 0, 0, 67, 94, 94);
     ASSERT_EQ(bar->GetLayout().slotCount, 0);
     Graphics* graphics = client->app->graphics;

@@ -410,7 +410,7 @@ TEST_F(SocialWindowsTest, TheFriendsMenuAndItsRequests) {
         ASSERT_NE(dialog, nullptr);
         friends->ShowAddDialog();
         EXPECT_EQ(gui().FindControl(Friends::kAddDialogId), dialog);
-        EXPECT_EQ(gui().enterButtonId, Friends::kAddButtonId);
+        EXPECT_EQ(gui().LastEnterButton(), Friends::kAddButtonId);
         auto* name = dynamic_cast<GUITextbox*>(gui().FindControl(Friends::kNameBoxId));
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(gui().focus, name);

@@ -70,10 +70,14 @@ TEST_F(GUIControlTest, PressesReachControlsByRectangleParentsFirstAndOutsideThei
     Probe* panel = AddProbe(0, 0, 100, 100, 1);
     AddProbe(10, 10, 20, 20, 2, panel);
     AddProbe(200, 200, 20, 20, 3, panel);  // outside its parent
-    AddProbe(0, 0, 50, 50, 4);
+    AddProbe(0, 40, 50, 50, 4);
 
     gui().OnMouseDown(15, 15);
-    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"1", "2"}));
+    journal.clear();
+    // One input, one owner: a top-level control over another hears alone.
+    gui().OnMouseDown(15, 45);
+    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"4"}));
     journal.clear();
     gui().OnMouseDown(205, 205);
     EXPECT_EQ(Heard("down"), (std::vector<std::string>{"3"}));
@@ -217,23 +221,25 @@ TEST_F(GUIControlTest, MoveByMovesTheSubtreeAndSetRectOnlyTheControl) {
 }
 
 TEST_F(GUIControlTest, ControlsAddedDuringADispatchDoNotHearThatEvent) {
-    Probe* first = AddProbe(0, 0, 50, 50, 1);
-    first->onDown = [&] { AddProbe(0, 0, 50, 50, 2); };
+    Probe* holder = AddProbe(0, 0, 50, 50, 9);
+    Probe* first = AddProbe(0, 0, 50, 50, 1, holder);
+    first->onDown = [&] { AddProbe(0, 0, 50, 50, 2, holder); };
     gui().OnMouseDown(10, 10);
-    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"9", "1"}));
     journal.clear();
     first->onDown = nullptr;
     gui().OnMouseDown(10, 10);
-    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"9", "1", "2"}));
 }
 
 TEST_F(GUIControlTest, ASiblingRemovedDuringADispatchHearsNothingAndIsDeletedAfterIt) {
-    Probe* first = AddProbe(0, 0, 50, 50, 1);
-    Probe* second = AddProbe(0, 0, 50, 50, 2);
+    Probe* holder = AddProbe(0, 0, 50, 50, 9);
+    Probe* first = AddProbe(0, 0, 50, 50, 1, holder);
+    Probe* second = AddProbe(0, 0, 50, 50, 2, holder);
     AddProbe(0, 0, 50, 50, 3, second);
     first->onDown = [&] { gui().RemoveControl(second, true); };
     gui().OnMouseDown(10, 10);  // the sanitizer watches for a touch of the deleted control
-    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(Heard("down"), (std::vector<std::string>{"9", "1"}));
     EXPECT_EQ(gui().FindControl(2), nullptr);
     EXPECT_EQ(gui().FindControl(3), nullptr);
 }

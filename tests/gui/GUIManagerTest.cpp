@@ -7,14 +7,37 @@
 #include "engine/gui/GUIMenu.h"
 #include "engine/gui/GUIText.h"
 #include "engine/gui/GUITextbox.h"
+#include "engine/gui/ScreenLayer.h"
+#include "engine/gui/ScreenLayers.h"
 #include "platform/Platform.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/DrawnText.h"
 
 namespace {
 
+// A layer of the screen over a rectangle, beneath every control.
+class Backdrop : public ScreenLayer {
+public:
+    Backdrop(int x, int y, int width, int height) : x_(x), y_(y), width_(width), height_(height) {}
+    void Draw() override {}
+    bool Covers(int x, int y) const override { return x_ <= x && x < x_ + width_ && y_ <= y && y < y_ + height_; }
+
+private:
+    int x_, y_, width_, height_;
+};
+
 class GUIManagerTest : public GuiTest {
 protected:
+    // The screen beneath the controls: one layer over the whole window.
+    GUIManagerTest() {
+        layers.Add(&screen);
+        gui().SetScreenLayers(&layers);
+    }
+    ~GUIManagerTest() override { gui().SetScreenLayers(nullptr); }
+
+    Backdrop screen{0, 0, 800, 600};
+    ScreenLayers layers;
+
     std::vector<DrawnText> Texts() {
         Frame();
         return VisibleTexts(log(), test.app->font->sheet);
@@ -93,7 +116,7 @@ TEST_F(GUIManagerTest, AClosedDialogIsNotDrawnAndItsControlsTakeNoInput) {
     GUIButton* button = Make<GUIButton>(10, 60, 80, 20, 62, dialog);
     button->action = [](void* context) { ++*static_cast<int*>(context); };
     button->actionContext = &fired;
-    gui().enterButtonId = 62;
+    gui().SetEnterButton(60, 62);
     input.Click(20, 35);
     ASSERT_EQ(gui().focus, box);
     gui().DeleteLater(60);
@@ -233,7 +256,7 @@ TEST_F(GUIManagerTest, EnterPressesTheMessageBoxButtonOrTheDefaultButtonOnlyWhen
     ok->actionContext = &presses;
     GUITextbox* notes = Make<GUITextbox>(10, 60, 200, 100, 81, dialog);
     notes->SetFlag(GUIControl::kMultiLine);
-    gui().enterButtonId = 80;
+    gui().SetEnterButton(1, 80);
 
     input.Char('\r');
     EXPECT_EQ(presses.dialog, 1);
@@ -329,7 +352,7 @@ TEST_F(GUIManagerTest, TheKeyThatPressedTheEnterButtonIsSpent) {
     GUIButton* ok = Make<GUIButton>(150, 200, 80, 20, 31, dialog);
     ok->action = [](void* context) { static_cast<Module*>(context)->Close(); };
     ok->actionContext = &module;
-    gui().enterButtonId = 31;
+    gui().SetEnterButton(30, 31);
     input.Char('x');
     input.Char('\r');
     input.Char('\r');  // no button any more
@@ -350,10 +373,37 @@ TEST_F(GUIManagerTest, TheKeyThatPressedTheEnterButtonIsSpent) {
     EXPECT_FALSE(spent(events[3])) << "kept until the next update only";
 }
 
+// The window on top -------------------------------------------------------
+
+TEST_F(GUIManagerTest, WindowsStackAsDrawnControlsAboveLayersAndAForgottenLayerIsNeverOnTop) {
+    Backdrop tip{100, 100, 50, 50};
+    Backdrop forgotten{100, 100, 50, 50};
+    layers.Add(&tip);
+    GUIDialog* dialog = Make<GUIDialog>(120, 120, 100, 100, 5);
+    const struct {
+        int x, y;
+        const ScreenLayer* layer;
+        const GUIControl* control;
+    } cases[] = {
+        {10, 10, &screen, nullptr},   // the screen's own layer
+        {110, 110, &tip, nullptr},    // the later layer over it
+        {130, 130, nullptr, dialog},  // any control over every layer
+        {900, 900, nullptr, nullptr}, // nothing at all
+    };
+    for (const auto& c : cases) {
+        const GUIManager::Window top = gui().WindowAt(c.x, c.y);
+        EXPECT_EQ(top.layer, c.layer) << c.x;
+        EXPECT_EQ(top.control, c.control) << c.x;
+        EXPECT_FALSE(gui().IsOnTop(&forgotten, c.x, c.y)) << "a layer outside the list hides itself nowhere";
+    }
+    EXPECT_TRUE(gui().IsOnTop(&tip, 110, 110));
+    EXPECT_FALSE(gui().IsOnTop(&screen, 110, 110));
+}
+
 // Tooltips ----------------------------------------------------------------
 
 TEST_F(GUIManagerTest, TooltipShowsAfterARestOfMoreThan300Ms) {
-    gui().AddTooltip(1, 100, 100, 50, 50, {"Backpack"});
+    gui().AddTooltip(1, &screen, 100, 100, 50, 50, {"Backpack"});
     input.Move(120, 120);
     test.platform.clock.Advance(300);
     EXPECT_FALSE(Shows("Backpack"));
@@ -362,7 +412,7 @@ TEST_F(GUIManagerTest, TooltipShowsAfterARestOfMoreThan300Ms) {
     input.Move(124, 116);  // 4 pixels off: it stays
     EXPECT_TRUE(Shows("Backpack"));
     input.Move(125, 120);  // 5 pixels: dismissed
-    gui().AddTooltip(2, 120, 100, 50, 50, {"Bag"});
+    gui().AddTooltip(2, &screen, 120, 100, 50, 50, {"Bag"});
     gui().RemoveTooltip(1);
     test.platform.clock.Advance(1);
     EXPECT_TRUE(Shows("Bag")) << "after a dismissal the next tooltip needs no rest";
@@ -370,7 +420,7 @@ TEST_F(GUIManagerTest, TooltipShowsAfterARestOfMoreThan300Ms) {
 
 TEST_F(GUIManagerTest, TooltipBoxIsKeptInsideTheWindow) {
     const int wide = test.app->font->GetTextWidth("A long line of tooltip text here");
-    gui().AddTooltip(1, 0, 0, 800, 600, {"A long line of tooltip text here", "two"});
+    gui().AddTooltip(1, &screen, 0, 0, 800, 600, {"A long line of tooltip text here", "two"});
     gui().root->darkColor = 0xFF000030;
     input.Move(790, 10);
     test.platform.clock.Advance(301);

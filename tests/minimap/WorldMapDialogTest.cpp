@@ -456,7 +456,7 @@ TEST_F(WorldMapTest, TheMarkerDialogTakesTheKeysAndEnterAdds) {
     ChooseMenuRow(0);
     ASSERT_NE(gui().FindControl(GameIds::kAddMarkerDialog), nullptr);
     EXPECT_EQ(gui().focus, gui().FindControl(GameIds::kAddMarkerText));
-    EXPECT_EQ(gui().enterButtonId, GameIds::kAddMarkerButton);
+    EXPECT_EQ(gui().LastEnterButton(), GameIds::kAddMarkerButton);
     client->protocol->connection->ClearQueues();
     GuiInput input(*client->app, fixture.platform.keys);
     input.Type("Camp");

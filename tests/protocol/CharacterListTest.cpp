@@ -91,7 +91,7 @@ TEST_F(CharacterListTest, RowsShowTheCharactersWithTheirOutfits) {
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->rowHeight, 50);
     EXPECT_EQ(client->app->gui->focus, select);
-    EXPECT_EQ(client->app->gui->enterButtonId, CharacterList::kEnterGameButton);
+    EXPECT_EQ(client->app->gui->LastEnterButton(), CharacterList::kEnterGameButton);
     ASSERT_EQ(select->items.size(), 2u);
     const struct {
         const char* text;

@@ -186,7 +186,7 @@ std::string State(Client& client) {
     state.Set("screen", Json::Text(client.game ? "game" : client.menu ? "menu" : "none"));
     GUIControl* focus = gui->focus;
     state.Set("focus", focus && !focus->IsPendingDeletion() ? Int(focus->id) : Json());
-    state.Set("enter", Int(gui->enterButtonId));
+    state.Set("enter", Int(gui->LastEnterButton()));
 
     Json dialogs = Json::Array();
     Json menus = Json::Array();

@@ -46,6 +46,21 @@ Middle MiddleOf(const GameInterface& game) {
     return {left, game.app->clientWidth - left - right, game.app->clientHeight - game.chatHeight};
 }
 
+// What the chat area and the frame around the field paint with.
+struct Skin {
+    Graphics* graphics;
+    Sprite* tile;
+    uint32_t light;
+    uint32_t dark;
+    Middle middle;
+};
+
+Skin SkinOf(const GameInterface& game) {
+    const GUIControl* root = game.gui->root;
+    return {game.app->graphics, game.app->sprites->GetSprite(game.settings->GetSkin()), root->lightColor,
+            root->darkColor, MiddleOf(game)};
+}
+
 bool InField(const Map& map, int x, int y) {
     return Inside(x, y, map.viewX, map.viewY, Map::kViewColumns * map.tileWidth, Map::kViewRows * map.tileHeight);
 }
@@ -118,17 +133,15 @@ bool FieldLayer::Covers(int x, int y) const { return InField(*game_.map, x, y); 
 // --- The chat area ---
 
 void ChatAreaLayer::Draw() {
-    const GameInterface& game = game_;
-    Graphics* graphics = game.app->graphics;
-    const GUIControl* root = game.gui->root;
-    const uint32_t light = root->lightColor;
-    const uint32_t dark = root->darkColor;
-    const Middle middle = MiddleOf(game);
-    const int left = middle.left;
-    const int top = middle.chatTop;
-    const int width = middle.width;
-    const int height = game.chatHeight;
-    graphics->RenderSpriteTiled(game.app->sprites->GetSprite(game.settings->GetSkin()), left, top, width, height);
+    const Skin skin = SkinOf(game_);
+    Graphics* graphics = skin.graphics;
+    const uint32_t light = skin.light;
+    const uint32_t dark = skin.dark;
+    const int left = skin.middle.left;
+    const int top = skin.middle.chatTop;
+    const int width = skin.middle.width;
+    const int height = game_.chatHeight;
+    graphics->RenderSpriteTiled(skin.tile, left, top, width, height);
     graphics->RenderBox(left, top, width, height, light, dark, 0);
     graphics->RenderBox(left + 1, top + 1, width - 2, height - 2, light, dark, 0);
     graphics->RenderBox(left + 7, top + 32, width - 14, height - 65, dark, light, 0);
@@ -147,20 +160,19 @@ bool ChatAreaLayer::OnEdge(int x, int y) const {
 // --- The frame around the field ---
 
 void FieldFrameLayer::Draw() {
-    const GameInterface& game = game_;
-    Graphics* graphics = game.app->graphics;
-    const GUIControl* root = game.gui->root;
-    const uint32_t light = root->lightColor;
-    const uint32_t dark = root->darkColor;
-    Sprite* skin = game.app->sprites->GetSprite(game.settings->GetSkin());
-    const Middle middle = MiddleOf(game);
-    const int left = middle.left;
-    const int top = middle.chatTop;
-    const int width = middle.width;
-    const int mx = game.map->viewX;
-    const int my = game.map->viewY;
-    const int fieldWidth = Map::kViewColumns * game.map->tileWidth;
-    const int fieldHeight = Map::kViewRows * game.map->tileHeight;
+    const Skin paint = SkinOf(game_);
+    Graphics* graphics = paint.graphics;
+    Sprite* skin = paint.tile;
+    const uint32_t light = paint.light;
+    const uint32_t dark = paint.dark;
+    const int left = paint.middle.left;
+    const int top = paint.middle.chatTop;
+    const int width = paint.middle.width;
+    const Map& map = *game_.map;
+    const int mx = map.viewX;
+    const int my = map.viewY;
+    const int fieldWidth = Map::kViewColumns * map.tileWidth;
+    const int fieldHeight = Map::kViewRows * map.tileHeight;
     graphics->RenderSpriteTiled(skin, left, 0, width, my);
     graphics->RenderRectangle(dark, mx - 1, my - 1, fieldWidth + 2, 1);
     graphics->RenderSpriteTiled(skin, left, my, mx - left, top - my);

@@ -780,18 +780,25 @@ std::string TalentTip(GameInterface& game) {
     return lines;
 }
 
-// A creature beside the player, which the mouse points at.
-Point CreatureSquare(GameInterface& game) {
+// A rat on a square (none if one of that id is there already): the middle
+// of the square on screen.
+Point RatAt(GameInterface& game, const Position& at, uint32_t id = 0x40000001) {
     Map& map = *game.map;
-    const Position at{GameTest::kHome.x + 2, GameTest::kHome.y, GameTest::kHome.z};
-    auto* rat = new Creature(&map);
-    rat->id = 0x40000001;
-    rat->name = "Rat";
-    rat->SetPosition(at.x, at.y, at.z);
-    map.AddCreature(rat);
-    map.GetOrCreateTile(at)->AddThing(rat);
+    if (!map.FindCreature(id)) {
+        auto* rat = new Creature(&map);
+        rat->id = int32_t(id);
+        rat->name = "Rat";
+        rat->SetPosition(at.x, at.y, at.z);
+        map.AddCreature(rat);
+        map.GetOrCreateTile(at)->AddThing(rat);
+    }
     return {map.viewX + (at.x - map.camera->GetX()) * map.tileWidth + map.tileWidth / 2,
             map.viewY + (at.y - map.camera->GetY()) * map.tileHeight + map.tileHeight / 2};
+}
+
+// A creature beside the player, which the mouse points at.
+Point CreatureSquare(GameInterface& game) {
+    return RatAt(game, {GameTest::kHome.x + 2, GameTest::kHome.y, GameTest::kHome.z});
 }
 
 std::string Nothing(GameInterface&) { return std::string(); }
@@ -1038,20 +1045,9 @@ const int kAttack = 0x12;
 
 // Two rats beside the player, so that a right click offers a menu of them.
 Point TwoRats(GameInterface& game) {
-    Map& map = *game.map;
     const Position at{GameTest::kHome.x + 2, GameTest::kHome.y, GameTest::kHome.z};
-    for (uint32_t id : {0x40000001u, 0x40000002u}) {
-        if (map.FindCreature(id))
-            continue;
-        auto* rat = new Creature(&map);
-        rat->id = int32_t(id);
-        rat->name = "Rat";
-        rat->SetPosition(at.x, at.y, at.z);
-        map.AddCreature(rat);
-        map.GetOrCreateTile(at)->AddThing(rat);
-    }
-    return {map.viewX + (at.x - map.camera->GetX()) * map.tileWidth + map.tileWidth / 2,
-            map.viewY + (at.y - map.camera->GetY()) * map.tileHeight + map.tileHeight / 2};
+    RatAt(game, at, 0x40000001);
+    return RatAt(game, at, 0x40000002);
 }
 
 // The middle of a menu's row.
@@ -1226,14 +1222,7 @@ TEST_F(WindowOnTopTest, ThePanelsBackgroundOverTheFieldIsThePanels) {
     EXPECT_EQ(Sent(), std::vector<int>{}) << "click";
 
     // A rat on the square beneath the point.
-    const Position square{map.camera->GetX() + (p.x - map.viewX) / 32, map.camera->GetY() + (p.y - map.viewY) / 32,
-                          7};
-    auto* rat = new Creature(&map);
-    rat->id = 0x40000001;
-    rat->name = "Rat";
-    rat->SetPosition(square.x, square.y, square.z);
-    map.AddCreature(rat);
-    map.GetOrCreateTile(square)->AddThing(rat);
+    RatAt(game(), {map.camera->GetX() + (p.x - map.viewX) / 32, map.camera->GetY() + (p.y - map.viewY) / 32, 7});
     input().Move(p.x, p.y);
     HandleQueued();
     game().Update();

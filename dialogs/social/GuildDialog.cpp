@@ -1,6 +1,5 @@
 #include "dialogs/social/GuildDialog.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "client/Client.h"
@@ -128,12 +127,6 @@ GuildDialog::~GuildDialog() { lifecycle::Note("~GuildDialog"); }
 // --- The guild data ---
 
 void GuildDialog::SetInfo(const std::string& name, const std::string& message, int32_t level) {
-    // The rank selected in Edit Ranks is found again by its id after the
-    // new data has re-sorted the ranks.
-    if (const GUISelect* rankList = DialogHelper(gui, kEditRanksDialogId).Find<GUISelect>(kRankListId)) {
-        const GuildRank* rank = AtIndex(ranks, rankList);
-        rememberedRankId = rank ? rank->id : 0;
-    }
     guildName = name;
     channelMessage = message;
     ownLevel = level;
@@ -179,41 +172,26 @@ void GuildDialog::Update() {
 }
 
 void GuildDialog::Refresh() {
-    // The war list keeps its selected row number through a refill, as the
-    // lists do. The member list does not: new data re-sorts the members,
-    // and a Kick or Edit must not fall on a member the player did not pick.
-    // Its selection follows the member's id, and is gone with the member.
+    // New data re-sorts the members and ranks and may add or drop any record,
+    // while a confirmation box or a rank button may still be about to act on
+    // the row the player picked: each list keeps its selection on the picked
+    // record's id, and loses it with the record.
     StableMergeSort(members, [](const GuildMember& a, const GuildMember& b) { return a.order < b.order; });
-    if (GUISelect* list = DialogHelper(gui, kDialogId).Find<GUISelect>(kMemberListId)) {
-        const int row = list->selectedIndex;
-        const bool picked = row >= 0 && size_t(row) < memberRowIds.size();
-        const uint32_t pickedId = picked ? memberRowIds[size_t(row)] : 0;
-        list->Clear();
-        memberRowIds.clear();
-        for (const GuildMember& member : members) {
-            list->AddItem(member.title.empty() ? member.name : member.name + " (" + member.title + ")",
-                          member.rankName);
-            memberRowIds.push_back(member.id);
-        }
-        if (picked) {
-            const auto found = std::find(memberRowIds.begin(), memberRowIds.end(), pickedId);
-            list->selectedIndex = found == memberRowIds.end() ? -1 : int(found - memberRowIds.begin());
-        }
-    }
-    if (GUISelect* list = DialogHelper(gui, kDialogId).Find<GUISelect>(kWarListId)) {
-        list->Clear();
-        for (const GuildWar& war : wars)
-            list->AddItem(war.text, war.status, 0, war.loyalty ? "Loyalty code enabled" : "Loyalty code disabled",
-                          "Loss fee " + std::to_string(int32_t(war.lossFee)) + " gold");
-    }
+    if (GUISelect* list = DialogHelper(gui, kDialogId).Find<GUISelect>(kMemberListId))
+        memberSelection.Refill(*list, members, [](GUISelect& rows, const GuildMember& member) {
+            rows.AddItem(member.title.empty() ? member.name : member.name + " (" + member.title + ")",
+                         member.rankName);
+        });
+    if (GUISelect* list = DialogHelper(gui, kDialogId).Find<GUISelect>(kWarListId))
+        warSelection.Refill(*list, wars, [](GUISelect& rows, const GuildWar& war) {
+            rows.AddItem(war.text, war.status, 0, war.loyalty ? "Loyalty code enabled" : "Loyalty code disabled",
+                         "Loss fee " + std::to_string(int32_t(war.lossFee)) + " gold");
+        });
     if (GUISelect* list = DialogHelper(gui, kEditRanksDialogId).Find<GUISelect>(kRankListId)) {
-        list->Clear();
         StableMergeSort(ranks, [](const GuildRank& a, const GuildRank& b) { return a.order < b.order; });
-        for (size_t i = 0; i < ranks.size(); ++i) {
-            list->AddItem(ranks[i].name, LevelName(ranks[i].level));
-            if (ranks[i].id == rememberedRankId)
-                list->selectedIndex = int(i);
-        }
+        rankSelection.Refill(*list, ranks, [](GUISelect& rows, const GuildRank& rank) {
+            rows.AddItem(rank.name, LevelName(rank.level));
+        });
     }
 }
 
@@ -237,7 +215,6 @@ void GuildDialog::Close() {
     ranks.clear();
     wars.clear();
     editMemberRankIds.clear();
-    memberRowIds.clear();
 }
 
 // --- The guild window ---
@@ -273,7 +250,6 @@ void GuildDialog::Open() {
     dialog.AddButton(kSetMessageId, "Set", &Call<&GuildDialog::SetChannelMessage>, this, 470, 75, 100, 25);
     dialog.AddButton(kInviteId, "Invite", &Call<&GuildDialog::Invite>, this, 470, 110, 100, 25);
     AddList(dialog, kMemberListId, 20, 20, 155, 560, 245);
-    memberRowIds.clear();  // a new list shows no rows yet
     dialog.AddButton(kEditMemberId, "Edit", &Call<&GuildDialog::EditSelectedMember>, this, 21, 409, 186, 25);
     dialog.AddButton(kKickId, "Kick", &Call<&GuildDialog::AskKick>, this, 207, 409, 186, 25);
     dialog.AddButton(kEditRanksId, "Edit Ranks", &Call<&GuildDialog::OpenEditRanks>, this, 393, 409, 186, 25);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/KeyedSelection.h"
 #include "game/GameControlIds.h"
 
 class GUIManager;
@@ -110,8 +111,7 @@ public:
 
     // --- The guild data message, in this order: SetInfo, the ranks, the
     // members, the wars, Update. ---
-    // Remembers the rank selected in the Edit Ranks list, stores the three
-    // values and empties the three lists.
+    // Stores the three values and empties the three lists.
     void SetInfo(const std::string& name, const std::string& message, int32_t level);
     void AddRank(uint32_t id, int32_t level, int32_t order, const std::string& name);
     // The rank's name and order come from the first rank with the id, so the
@@ -122,9 +122,9 @@ public:
     // built on its management page otherwise.
     void Update();
     // Refills the member and war lists and, while Edit Ranks is open, the
-    // rank list; members (and then ranks) are sorted by order, stably. The
-    // selected member stays selected wherever its row moves (none when it
-    // is gone); the war list keeps its selected row number.
+    // rank list; members (and then ranks) are sorted by order, stably. In
+    // each list the selected record stays selected wherever its row moves,
+    // and nothing is selected once it is gone.
     void Refresh();
     // The first member with the player's name (exact bytes), or null.
     const GuildMember* FindOwnMember() const;
@@ -192,7 +192,6 @@ public:
     std::vector<GuildMember> members;
     std::string guildName;
     std::string channelMessage;
-    uint32_t rememberedRankId = 0;
     int32_t ownLevel = 0;
     int32_t tab = 0;
     uint32_t editedMemberId = 0;
@@ -201,9 +200,11 @@ public:
     // may re-sort the rank list while the dialog is open, and "Save" must
     // send the rank the player picked.
     std::vector<uint32_t> editMemberRankIds;
-    // The member ids of the member list's rows as shown, so that a refill
-    // keeps the selection on the member the player picked.
-    std::vector<uint32_t> memberRowIds;
+    // The selections of the member, war and Edit Ranks lists, kept on the
+    // records' ids through a refill.
+    KeyedSelection memberSelection;
+    KeyedSelection warSelection;
+    KeyedSelection rankSelection;
 
 private:
     // The selected rank of the Edit Ranks list in the current rank order; 0

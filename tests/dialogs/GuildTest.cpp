@@ -203,13 +203,11 @@ TEST_F(GuildTest, TheEditRanksListNamesTheLevelsAndKeepsItsRankThroughNewData) {
     Receive(GuildMessage(data));
     EXPECT_EQ(Rows(GuildDialog::kRankListId).front(), "Recruit|Member||");
     EXPECT_EQ(Find<GUISelect>(GuildDialog::kRankListId)->selectedIndex, 0);
-    EXPECT_EQ(guild().rememberedRankId, 12u);
 
-    // A selection past the old list remembers no rank; the list keeps its row
+    // A selection past the old list picked no rank; the list keeps its row
     // number.
     Select(GuildDialog::kRankListId, 5);
     Receive(GuildMessage(data));
-    EXPECT_EQ(guild().rememberedRankId, 0u);
     EXPECT_EQ(Find<GUISelect>(GuildDialog::kRankListId)->selectedIndex, 5);
 }
 
@@ -239,7 +237,7 @@ TEST_F(GuildTest, GuildDataOpensTheWindowOnItsFirstPageAndKeepsTheShownPage) {
 // The player picks Cedric (row 3), edits and saves him; the server's new
 // data re-sorts the members. The selection stays on Cedric wherever his row
 // goes, and is gone with him, so Kick and Edit never fall on someone the
-// player did not pick. The war list keeps its row number.
+// player did not pick. The war picked meanwhile follows its war.
 TEST_F(GuildTest, NewDataKeepsTheSelectionOnThePickedMember) {
     const struct {
         const char* name;
@@ -280,7 +278,7 @@ TEST_F(GuildTest, NewDataKeepsTheSelectionOnThePickedMember) {
         const GUISelect* list = Find<GUISelect>(GuildDialog::kMemberListId);
         EXPECT_EQ(list->selectedIndex, c.row) << c.name;
         EXPECT_EQ(c.row < 0 ? std::string() : Rows(GuildDialog::kMemberListId)[size_t(c.row)], c.shown) << c.name;
-        EXPECT_EQ(Find<GUISelect>(GuildDialog::kWarListId)->selectedIndex, 1) << c.name << ": the war row stays";
+        EXPECT_EQ(Find<GUISelect>(GuildDialog::kWarListId)->selectedIndex, 0) << c.name << ": the war moved up";
         EXPECT_EQ(Disabled(GuildDialog::kKickId), c.kick.empty()) << c.name;
         EXPECT_EQ(Disabled(GuildDialog::kEditMemberId), c.kick.empty()) << c.name;
         guild().EditSelectedMember();
@@ -294,6 +292,89 @@ TEST_F(GuildTest, NewDataKeepsTheSelectionOnThePickedMember) {
         guild().CloseWindow();
         guild().waiting = false;
         DrawFrame();
+    }
+}
+
+// Guild data that arrives after the player picked a row and before the
+// request goes (between Kick, Accept or Surrender / Cancel and the
+// confirmation's OK; between the pick and Remove in Edit Ranks) refills the
+// lists. The request names the record picked, wherever its row went, and
+// none once it is gone.
+TEST_F(GuildTest, ARefillBetweenThePickAndTheRequestKeepsThePickedRecord) {
+    enum Kind { Members, Wars, Ranks };
+    // Shown before the refill: members Aldric, Brenna, Cedric (picked, row
+    // 2), Dara, the invited one; wars 5, 6 (picked, row 1), 7; ranks Founder,
+    // Officer (picked, id 9, row 1), Recruit.
+    GuildData before = Sample();
+    before.wars = {{5, "Knights vs Rogues", "Not accepted", 1, 1000},
+                   {6, "Knights vs Bandits", "Not accepted", 0, 500},
+                   {7, "Knights vs Pirates", "Running", 0, 200}};
+    const struct {
+        const char* name;
+        Kind kind;
+        std::function<void(GuildData&)> refill;
+        uint32_t sent;  // the id the request names; 0: no record
+    } cases[] = {
+        {"member moved: Eldo joins a rank above his", Members,
+         [](GuildData& d) { d.members.push_back({105, 9, "Eldo", ""}); }, 101},
+        {"member: Brenna, above him, gone", Members, [](GuildData& d) { d.members.erase(d.members.begin() + 3); }, 101},
+        {"member gone", Members, [](GuildData& d) { d.members.erase(d.members.begin()); }, 0},
+        {"war moved: war 8 comes first", Wars,
+         [](GuildData& d) { d.wars.insert(d.wars.begin(), {8, "Knights vs Thieves", "Not accepted", 0, 0}); }, 6},
+        {"war: war 5, above it, gone", Wars, [](GuildData& d) { d.wars.erase(d.wars.begin()); }, 6},
+        {"war gone", Wars, [](GuildData& d) { d.wars.erase(d.wars.begin() + 1); }, 0},
+        {"rank moved: it goes last", Ranks, [](GuildData& d) { d.ranks[2].order = 5; }, 9},
+        {"rank: Founder, above it, gone", Ranks, [](GuildData& d) { d.ranks.erase(d.ranks.begin() + 1); }, 9},
+        {"rank gone", Ranks, [](GuildData& d) { d.ranks.erase(d.ranks.begin() + 2); }, 0},
+    };
+    for (const auto& c : cases) {
+        GuildData after = before;
+        c.refill(after);
+        // The war list asks through two buttons, each with its request.
+        std::vector<std::pair<int32_t, uint8_t>> buttons;  // the button and its sub-command
+        if (c.kind == Members)
+            buttons = {{GuildDialog::kKickId, 3}};
+        else if (c.kind == Wars)
+            buttons = {{GuildDialog::kAcceptWarId, 8}, {GuildDialog::kCancelWarId, 9}};
+        else
+            buttons = {{GuildDialog::kRemoveRankId, 11}};
+        for (const auto& [button, sub] : buttons) {
+            const std::string name = std::string(c.name) + ", sub-command " + std::to_string(sub);
+            Receive(GuildMessage(before));
+            DrawFrame();
+            if (c.kind == Members) {
+                Select(GuildDialog::kMemberListId, 2);
+            } else if (c.kind == Wars) {
+                ClickTab("Guild Wars");
+                Select(GuildDialog::kWarListId, 1);
+            } else {
+                guild().OpenEditRanks();
+                Select(GuildDialog::kRankListId, 1);
+            }
+            DrawFrame();
+            Sent();
+            if (c.kind == Ranks) {
+                Receive(GuildMessage(after));
+                DrawFrame();
+                Press(button);
+            } else {
+                Press(button);
+                ASSERT_TRUE(IsOpen(ConfirmDialog::kDialogId)) << name;
+                Receive(GuildMessage(after));
+                DrawFrame();
+                PressConfirmOk();
+            }
+            // With no record the rank buttons send rank 0; the others send nothing.
+            Frames expected;
+            if (c.sent != 0 || c.kind == Ranks)
+                expected = {Frame(Wire().Raw(Sub(sub)).U32(c.sent).bytes)};
+            EXPECT_EQ(Sent(), expected) << name;
+
+            guild().CloseWindow();
+            guild().CloseEditRanks();
+            guild().waiting = false;
+            DrawFrame();
+        }
     }
 }
 

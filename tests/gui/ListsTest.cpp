@@ -4,6 +4,7 @@
 #include "engine/gui/GUIMenu.h"
 #include "engine/gui/GUIScrollbar.h"
 #include "engine/gui/GUISelect.h"
+#include "engine/gui/KeyedSelection.h"
 #include "platform/Platform.h"
 #include "tests/gui/GuiTest.h"
 #include "tests/support/DrawnText.h"
@@ -143,6 +144,49 @@ TEST_F(ListsTest, SelectDrawsEveryRowAndLetsTheClipCutIt) {
     // Frame of row 0 at y 10 + 1 - 45 + 4 = -30, 42 high: its bottom edge is y 11.
     EXPECT_TRUE(Drew(frame, "RenderRectangle(0xff111111, 15, 11, 42, 1)"));
     gui().RemoveControl(icons, true);
+}
+
+// A list refilled from records keeps its selection on the picked record's id;
+// with nothing picked it keeps its index, and a list built anew for the same
+// records starts on its first row, whatever the old one had picked.
+TEST_F(ListsTest, AKeyedSelectionFollowsThePickedRecordThroughARefill) {
+    struct Record {
+        uint32_t id;
+        std::string name;
+    };
+    const auto addRow = [](GUISelect& list, const Record& record) { list.AddItem(record.name); };
+    const std::vector<Record> shown = {{1, "a"}, {2, "b"}, {3, "c"}};
+    const struct {
+        const char* name;
+        int picked;
+        std::vector<Record> refill;
+        int selected;
+    } cases[] = {
+        {"moved", 1, {{3, "c"}, {1, "a"}, {2, "b"}}, 2},
+        {"one above it gone", 1, {{2, "b"}, {3, "c"}}, 0},
+        {"gone", 1, {{1, "a"}, {3, "c"}}, -1},
+        {"nothing picked: past the rows", 5, {{1, "a"}}, 5},
+        {"nothing picked: none", -1, {{1, "a"}}, -1},
+    };
+    for (const auto& c : cases) {
+        GUISelect* list = List(0);
+        KeyedSelection selection;
+        selection.Refill(*list, shown, addRow);
+        list->selectedIndex = c.picked;
+        selection.Refill(*list, c.refill, addRow);
+        EXPECT_EQ(list->selectedIndex, c.selected) << c.name;
+        EXPECT_EQ(list->items.size(), c.refill.size()) << c.name;
+        gui().RemoveControl(list, true);
+    }
+
+    KeyedSelection selection;
+    GUISelect* old = List(0);
+    selection.Refill(*old, shown, addRow);
+    old->selectedIndex = 2;
+    gui().RemoveControl(old, true);
+    GUISelect* fresh = List(0);
+    selection.Refill(*fresh, std::vector<Record>{{2, "b"}, {3, "c"}}, addRow);
+    EXPECT_EQ(fresh->selectedIndex, 0);
 }
 
 // Scroll bar ----------------------------------------------------------------

@@ -141,6 +141,12 @@ bool DirectXEngine::SetSettings() {
     }
     resetPending_ = false;
 
+    // A stream that starts where a batch was written needs the device to take
+    // stream offsets; Wine's does, some graphics cards' do not, and their
+    // draws with an offset fail.
+    D3DCAPS9 caps;
+    streamOffsets_ = SUCCEEDED(device_->GetDeviceCaps(&caps)) && (caps.DevCaps2 & D3DDEVCAPS2_STREAMOFFSET) != 0;
+
     device_->SetVertexShader(nullptr);
     device_->SetFVF(kScreenVertexFormat);
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -277,7 +283,8 @@ void DirectXEngine::DrawQueued(const Sprite* image, const std::vector<ScreenVert
 // of a stream that starts where it was written: under Wine, draws whose first
 // vertex lay all over the buffer had Mesa compile new shader code for as long
 // as the client ran, and every compilation left the process heap larger
-// (tests/wine/hostile: +50 MB in ten minutes).
+// (tests/wine/hostile: +50 MB in ten minutes). A device without stream offsets
+// draws from the chunk's first vertex in a stream that starts at the buffer's.
 void DirectXEngine::DrawFromVertexBuffer(const ScreenVertex* vertices, int count, bool positionsAndColours) {
     for (int chunk : BatchChunks(count)) {
         const VertexSlot slot = NextVertexSlot(vertexBufferUsed_, chunk, kBatchVertices);
@@ -292,8 +299,9 @@ void DirectXEngine::DrawFromVertexBuffer(const ScreenVertex* vertices, int count
             std::memcpy(data, vertices, size_t(chunk) * stride);
         vertexBuffer_->Unlock();
         vertexBufferUsed_ = slot.first + chunk;
-        device_->SetStreamSource(0, vertexBuffer_, UINT(slot.first) * stride, stride);
-        device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(chunk / 3));
+        const UINT first = UINT(slot.first);
+        device_->SetStreamSource(0, vertexBuffer_, streamOffsets_ ? first * stride : 0, stride);
+        device_->DrawPrimitive(D3DPT_TRIANGLELIST, streamOffsets_ ? 0 : first, UINT(chunk / 3));
         vertices += chunk;
     }
     device_->SetStreamSource(0, nullptr, 0, 0);

@@ -90,6 +90,9 @@ private:
     IDirect3DVertexBuffer9* vertexBuffer_ = nullptr;
     // Vertices written to vertexBuffer_ since it was made or last discarded.
     int vertexBufferUsed_ = 0;
+    // The device takes a stream that starts inside the vertex buffer
+    // (D3DDEVCAPS2_STREAMOFFSET); read at every reset.
+    bool streamOffsets_ = false;
     int bufferSize_ = kDirect3DBufferSize;
     // A Reset failed: the device has no targets until a later Reset works, so
     // every frame tries again and is skipped while it fails.

@@ -91,24 +91,7 @@ bool DirectXEngine::InitInternal() {
         ShowError(D3DErrorText("Failed to create device", uint32_t(hr)));
         return false;
     }
-    WidenFreedMemoryKept();
     return SetSettings();
-}
-
-// Under Wine the device draws through Mesa's renderer, on the CPU, in this
-// process, which allocates and frees megabytes every game frame; the C library
-// gave the freed top of its heap back to the system and the next frame
-// faulted it in again (see OpenGLEngine::WidenFreedMemoryKept). A 16 MB
-// render target, filled so that its memory is really allocated, and released
-// at once raises the C library's limits for good; on a graphics card it costs
-// nothing.
-void DirectXEngine::WidenFreedMemoryKept() {
-    IDirect3DSurface9* scratch = nullptr;
-    if (FAILED(device_->CreateRenderTarget(2048, 2048, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &scratch,
-                                           nullptr)))
-        return;
-    device_->ColorFill(scratch, nullptr, 0);
-    scratch->Release();
 }
 
 // Resets the device for the current client size and sets the drawing state.

@@ -70,8 +70,6 @@ private:
     // The queue's draw call: the triangle list with the image's texture.
     void DrawQueued(const Sprite* image, const std::vector<ScreenVertex>& triangles);
     void ReleaseTargets();
-    // Makes, fills and releases a 16 MB render target, once the device exists.
-    void WidenFreedMemoryKept();
     // Draws count / 3 triangles through the vertex buffer, appended behind the
     // vertices drawn before or, when the buffer is full, from the start of a
     // discarded one. With positionsAndColours only x, y and colour are taken

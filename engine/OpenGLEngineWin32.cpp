@@ -105,27 +105,7 @@ bool OpenGLEngine::InitInternal() {
         ReleaseContext();
         return false;
     }
-    WidenFreedMemoryKept();
     return SetSettings();
-}
-
-// Under Wine the renderer is Mesa's, on the CPU, in this process: it allocates
-// and frees several megabytes every game frame (the off-screen buffer's copy,
-// the binned scenes), and the C library gave the freed top of its heap back to
-// the system, so the next frame faulted it in again, a page at a time: 10 to
-// 40 ms of the main thread a frame, or next to nothing, as the heap happened
-// to lie in a run. A block of 16 MB made and freed at once raises the C
-// library's limits (it keeps freed memory of up to twice the largest block it
-// has given back) once and for all; a texture of that size, which Mesa holds
-// in ordinary memory, is such a block. On a graphics card it costs nothing.
-void OpenGLEngine::WidenFreedMemoryKept() {
-    GLuint scratch = 0;
-    glGenTextures(1, &scratch);
-    glBindTexture(GL_TEXTURE_2D, scratch);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, 2048, 2048, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &scratch);
-    boundTexture_ = 0;
 }
 
 bool OpenGLEngine::SetSettings() {

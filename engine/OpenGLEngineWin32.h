@@ -59,8 +59,6 @@ private:
     // Binds a texture name unless it is bound already.
     void BindTexture(unsigned name);
     void DeleteTexture(unsigned name);
-    // Makes and frees a 16 MB texture, once the context is current.
-    void WidenFreedMemoryKept();
     // Queues quads (four corners each) of a sprite's image (null: none, the
     // rectangles) that share the four corner colours.
     void Queue(const Sprite* image, const QuadCorner* corners, int quads, const uint32_t colors[4]);

@@ -2,14 +2,19 @@
 #include "engine/DirectDrawEngineWin32.h"
 #include "engine/DirectXEngineWin32.h"
 #include "engine/GraphicsEngine.h"
+#include "engine/HostMallocWin32.h"
 #include "engine/KEngine2.h"
 #include "engine/OpenGLEngineWin32.h"
 
+// The two back ends that draw through Mesa under Wine, and allocate and free
+// megabytes of its memory every frame, first make its C library keep them.
 GraphicsEngine* MakeBackEnd(int type) {
     switch (type) {
     case kEngineOpenGL:
+        RaiseHostMallocThresholdsUnderWine();
         return new OpenGLEngine();
     case kEngineDirect3D:
+        RaiseHostMallocThresholdsUnderWine();
         return new DirectXEngine();
     case kEngineDirectDraw:
         return new DirectDrawEngine();

@@ -21,7 +21,7 @@ void ReleaseAndClear(T*& object) {
 
 DirectXEngine::~DirectXEngine() {
     // Nothing more is drawn; what waits goes with the frame.
-    queued_.clear();
+    queue_.Drop();
     // Sprite textures belong to the device: free them while it exists.
     ReleaseAllSprites();
     ReleaseTargets();
@@ -91,24 +91,7 @@ bool DirectXEngine::InitInternal() {
         ShowError(D3DErrorText("Failed to create device", uint32_t(hr)));
         return false;
     }
-    WidenFreedMemoryKept();
     return SetSettings();
-}
-
-// Under Wine the device draws through Mesa's renderer, on the CPU, in this
-// process, which allocates and frees megabytes every game frame; the C library
-// gave the freed top of its heap back to the system and the next frame
-// faulted it in again (see OpenGLEngine::WidenFreedMemoryKept). A 16 MB
-// render target, filled so that its memory is really allocated, and released
-// at once raises the C library's limits for good; on a graphics card it costs
-// nothing.
-void DirectXEngine::WidenFreedMemoryKept() {
-    IDirect3DSurface9* scratch = nullptr;
-    if (FAILED(device_->CreateRenderTarget(2048, 2048, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &scratch,
-                                           nullptr)))
-        return;
-    device_->ColorFill(scratch, nullptr, 0);
-    scratch->Release();
 }
 
 // Resets the device for the current client size and sets the drawing state.
@@ -118,7 +101,7 @@ bool DirectXEngine::SetSettings() {
     if (!device_ || !host)
         return false;
     // What waited belongs to a frame the reset ends.
-    queued_.clear();
+    queue_.Drop();
     ReleaseTargets();
     device_->SetStreamSource(0, nullptr, 0, 0);
     ReleaseAndClear(vertexBuffer_);
@@ -140,6 +123,12 @@ bool DirectXEngine::SetSettings() {
         return false;
     }
     resetPending_ = false;
+
+    // A stream that starts where a batch was written needs the device to take
+    // stream offsets; Wine's does, some graphics cards' do not, and their
+    // draws with an offset fail.
+    D3DCAPS9 caps;
+    streamOffsets_ = SUCCEEDED(device_->GetDeviceCaps(&caps)) && (caps.DevCaps2 & D3DDEVCAPS2_STREAMOFFSET) != 0;
 
     device_->SetVertexShader(nullptr);
     device_->SetFVF(kScreenVertexFormat);
@@ -188,13 +177,11 @@ bool DirectXEngine::BeginSceneInternal() {
 }
 
 void DirectXEngine::EndSceneInternal() {
-    DrawQueued();
     device_->EndScene();
     device_->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
 void DirectXEngine::ClearSceneInternal(uint32_t color) {
-    DrawQueued();
     device_->Clear(0, nullptr, D3DCLEAR_TARGET, ToD3DColor(color), 1.0f, 0);
 }
 
@@ -202,7 +189,7 @@ void DirectXEngine::ClearSceneInternal(uint32_t color) {
 void DirectXEngine::RenderRectangleInternal(uint32_t color, float x, float y, float w, float h, float, bool) {
     ScreenVertex vertices[4];
     RectangleStrip(ToD3DColor(color), x, y, w, h, vertices);
-    QueueStrip(nullptr, vertices);
+    AppendStripTriangles(vertices, queue_.For(nullptr));
 }
 
 void DirectXEngine::RenderTriangleInternal(uint32_t color1, uint32_t color2, uint32_t color3, float x1, float y1,
@@ -211,7 +198,8 @@ void DirectXEngine::RenderTriangleInternal(uint32_t color1, uint32_t color2, uin
     const float points[6] = {x1, y1, x2, y2, x3, y3};
     ScreenVertex vertices[3];
     TriangleVertices(colors, points, vertices);
-    Queue(nullptr, vertices, 3);
+    std::vector<ScreenVertex>& list = queue_.For(nullptr);
+    list.insert(list.end(), vertices, vertices + 3);
 }
 
 void DirectXEngine::DrawSprite(Sprite* sprite, float x, float y, float w, float h, float textureWidth,
@@ -224,7 +212,7 @@ void DirectXEngine::DrawSprite(Sprite* sprite, float x, float y, float w, float 
     ScreenVertex vertices[4];
     SpriteStrip(x, y, w, h, SourceTexCoords(textureWidth, textureHeight, sourceX, sourceY, sourceWidth, sourceHeight),
                 colors, vertices);
-    QueueStrip(static_cast<IDirect3DTexture9*>(sprite->object), vertices);
+    AppendStripTriangles(vertices, queue_.For(sprite));
 }
 
 // Angle and rotate are ignored: no rotated sprites on this back end.
@@ -253,38 +241,23 @@ void DirectXEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad* q
     if (!sprite || !sprite->object || count <= 0)
         return;
     BatchTriangles(quads, count, Tint(), batchVertices_);
-    Queue(static_cast<IDirect3DTexture9*>(sprite->object), batchVertices_.data(), int(batchVertices_.size()));
+    std::vector<ScreenVertex>& list = queue_.For(sprite);
+    list.insert(list.end(), batchVertices_.begin(), batchVertices_.end());
 }
 
-void DirectXEngine::QueueFor(IDirect3DTexture9* texture) {
-    if (texture != queuedTexture_)
-        DrawQueued();
-    queuedTexture_ = texture;
-}
+void DirectXEngine::DrawWaitingInternal() { queue_.Flush(); }
 
-void DirectXEngine::Queue(IDirect3DTexture9* texture, const ScreenVertex* vertices, int count) {
-    QueueFor(texture);
-    queued_.insert(queued_.end(), vertices, vertices + count);
-}
-
-void DirectXEngine::QueueStrip(IDirect3DTexture9* texture, const ScreenVertex strip[4]) {
-    QueueFor(texture);
-    AppendStripTriangles(strip, queued_);
-}
-
-void DirectXEngine::DrawQueued() {
-    if (queued_.empty())
-        return;
-    device_->SetTexture(0, queuedTexture_);
+void DirectXEngine::DrawQueued(const Sprite* image, const std::vector<ScreenVertex>& triangles) {
+    device_->SetTexture(0, image ? static_cast<IDirect3DTexture9*>(image->object) : nullptr);
     if (vertexBuffer_) {
         // Through our own vertex buffer rather than DrawPrimitiveUP: under
         // Wine, text drawn with DrawPrimitiveUP grew the process heap for
         // good, by about 1 MB for every round of dialogs (tests/wine/hostile).
-        DrawFromVertexBuffer(queued_.data(), int(queued_.size()), false);
+        DrawFromVertexBuffer(triangles.data(), int(triangles.size()), false);
     } else {
-        device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(queued_.size() / 3), queued_.data(), sizeof(ScreenVertex));
+        device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(triangles.size() / 3), triangles.data(),
+                                 sizeof(ScreenVertex));
     }
-    queued_.clear();
 }
 
 // Each chunk is appended to the vertex buffer and drawn from there. The locks
@@ -293,7 +266,8 @@ void DirectXEngine::DrawQueued() {
 // of a stream that starts where it was written: under Wine, draws whose first
 // vertex lay all over the buffer had Mesa compile new shader code for as long
 // as the client ran, and every compilation left the process heap larger
-// (tests/wine/hostile: +50 MB in ten minutes).
+// (tests/wine/hostile: +50 MB in ten minutes). A device without stream offsets
+// draws from the chunk's first vertex in a stream that starts at the buffer's.
 void DirectXEngine::DrawFromVertexBuffer(const ScreenVertex* vertices, int count, bool positionsAndColours) {
     for (int chunk : BatchChunks(count)) {
         const VertexSlot slot = NextVertexSlot(vertexBufferUsed_, chunk, kBatchVertices);
@@ -308,22 +282,21 @@ void DirectXEngine::DrawFromVertexBuffer(const ScreenVertex* vertices, int count
             std::memcpy(data, vertices, size_t(chunk) * stride);
         vertexBuffer_->Unlock();
         vertexBufferUsed_ = slot.first + chunk;
-        device_->SetStreamSource(0, vertexBuffer_, UINT(slot.first) * stride, stride);
-        device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(chunk / 3));
+        const UINT first = UINT(slot.first);
+        device_->SetStreamSource(0, vertexBuffer_, streamOffsets_ ? first * stride : 0, stride);
+        device_->DrawPrimitive(D3DPT_TRIANGLELIST, streamOffsets_ ? 0 : first, UINT(chunk / 3));
         vertices += chunk;
     }
     device_->SetStreamSource(0, nullptr, 0, 0);
 }
 
 void DirectXEngine::EnableClipperInternal(ClipRect clip) {
-    DrawQueued();
     RECT rect = {Truncate(clip.left), Truncate(clip.top), Truncate(clip.right), Truncate(clip.bottom)};
     device_->SetScissorRect(&rect);
     device_->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
 }
 
 void DirectXEngine::DisableClipperInternal() {
-    DrawQueued();
     device_->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
 }
 
@@ -332,7 +305,6 @@ void DirectXEngine::DisableClipperInternal() {
 void DirectXEngine::BeginBufferInternal() {
     if (!bufferTarget_)
         return;
-    DrawQueued();
     device_->SetRenderTarget(0, bufferTarget_);
     // Opaque black, as an opaque black quad over the whole buffer would leave
     // it; a clear costs a fraction of blending a million pixels every frame.
@@ -340,7 +312,6 @@ void DirectXEngine::BeginBufferInternal() {
 }
 
 void DirectXEngine::EndBufferInternal() {
-    DrawQueued();
     if (windowTarget_)
         device_->SetRenderTarget(0, windowTarget_);
 }
@@ -354,7 +325,6 @@ void DirectXEngine::RenderBufferInternal(float x, float y, float w, float h, flo
     const RECT source = {0, 0, Truncate(sourceWidth), Truncate(sourceHeight)};
     if (!IsStretchable(destination, source.right, source.bottom))
         return;
-    DrawQueued();
     if (!stretchTarget_ && FAILED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &stretchTarget_))) {
         stretchTarget_ = nullptr;
         Fail("Failed to get backbuffer. Try enabling \"Don't stretch game screen\" in the options.");
@@ -364,7 +334,6 @@ void DirectXEngine::RenderBufferInternal(float x, float y, float w, float h, flo
 }
 
 void DirectXEngine::SetNearestFilteringInternal(bool nearest) {
-    DrawQueued();
     const DWORD filter = nearest ? D3DTEXF_POINT : D3DTEXF_LINEAR;
     device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
     device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
@@ -379,7 +348,6 @@ void DirectXEngine::SetNearestFilteringInternal(bool nearest) {
 uint8_t* DirectXEngine::ReadScreenInternal(int x, int y, int w, int h) {
     if (!device_ || w <= 0 || h <= 0)
         return nullptr;
-    DrawQueued();
     IDirect3DSurface9* backBuffer = nullptr;
     if (FAILED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)))
         return nullptr;
@@ -448,19 +416,13 @@ void DirectXEngine::GenerateSprite(Sprite* sprite, SpriteRecord* record, bool) {
 void DirectXEngine::ReleaseSpriteInternal(Sprite* sprite) {
     if (!sprite->object)
         return;
-    // Quads of this texture may still wait to be drawn.
-    if (sprite->object == queuedTexture_) {
-        DrawQueued();
-        queuedTexture_ = nullptr;
-    }
     static_cast<IDirect3DTexture9*>(sprite->object)->Release();
 }
 
-void DirectXEngine::RenderBatch(const ScreenVertex* vertices, int count) {
+void DirectXEngine::RenderBatchInternal(const ScreenVertex* vertices, int count) {
     // Fewer than three vertices hold no triangle.
     if (!device_ || !vertexBuffer_ || !vertices || count < 3)
         return;
-    DrawQueued();
     device_->SetTexture(0, nullptr);
     // Meshes larger than the buffer are drawn a buffer-full at a time.
     DrawFromVertexBuffer(vertices, count, true);

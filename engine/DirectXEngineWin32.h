@@ -5,14 +5,16 @@
 
 #include "engine/Direct3DMath.h"
 #include "engine/GraphicsEngine.h"
+#include "engine/QuadQueue.h"
 #include "platform/Win32.h"
 
 #include <d3d9.h>
 
 // The Direct3D 9 back end (engine type 2), the default. Everything is drawn as
 // pre-transformed screen-space quads and triangles with alpha blending into a
-// windowed device whose back buffer has the size of the client area; the
-// screen read takes the frame from it before the present. Sprites
+// windowed device whose back buffer has the size of the client area; quads and
+// triangles wait in a QuadQueue as one triangle list. The screen read takes
+// the frame from the back buffer before the present. Sprites
 // are managed-pool textures, so a device reset does not make them again; the
 // off-screen buffer, the back-buffer references and the vertex buffer (every
 // queued draw and the light map, a dynamic default-pool buffer) are made
@@ -25,10 +27,6 @@ public:
     bool SetSettings() override;
     void GenerateSprite(Sprite* sprite, SpriteRecord* record, bool nearest) override;
 
-    // Draws count / 3 untextured triangles in their own colours (ARGB, taken as
-    // they stand), only x, y and colour of each vertex being read. Only between
-    // BeginScene and EndScene of this back end; the light map calls it.
-    void RenderBatch(const ScreenVertex* vertices, int count) override;
     // A message box with caption "Error" and an OK button.
     void ShowError(const std::string& message);
 
@@ -56,7 +54,12 @@ protected:
     void RenderBufferInternal(float x, float y, float w, float h, float sourceWidth, float sourceHeight) override;
     void SetNearestFilteringInternal(bool nearest) override;
     uint8_t* ReadScreenInternal(int x, int y, int w, int h) override;
+    // Draws count / 3 untextured triangles in their own colours (ARGB, taken as
+    // they stand), only x, y and colour of each vertex being read. Only between
+    // BeginScene and EndScene of this back end; the light map calls it.
+    void RenderBatchInternal(const ScreenVertex* vertices, int count) override;
     void ReleaseSpriteInternal(Sprite* sprite) override;
+    void DrawWaitingInternal() override;
 
 private:
     HWND Window() const;
@@ -64,21 +67,9 @@ private:
     uint32_t Tint() const;
     void DrawSprite(Sprite* sprite, float x, float y, float w, float h, float textureWidth, float textureHeight,
                     float sourceX, float sourceY, float sourceWidth, float sourceHeight, const uint32_t colors[4]);
-    // Quads and triangles wait here while they share one texture (null for
-    // the untextured rectangles and triangles) and go to the device as one
-    // triangle list when one of another texture comes, or anything that is
-    // not a queued draw (a clip, a buffer switch, a clear, a screen read, the
-    // end of the frame). Under Wine every draw call costs the main thread far
-    // more than its pixels; the order of the triangles, and so the picture,
-    // stays as drawn one by one.
-    // Draws what waits first when it has another texture.
-    void QueueFor(IDirect3DTexture9* texture);
-    void Queue(IDirect3DTexture9* texture, const ScreenVertex* vertices, int count);
-    void QueueStrip(IDirect3DTexture9* texture, const ScreenVertex strip[4]);
-    void DrawQueued();
+    // The queue's draw call: the triangle list with the image's texture.
+    void DrawQueued(const Sprite* image, const std::vector<ScreenVertex>& triangles);
     void ReleaseTargets();
-    // Makes, fills and releases a 16 MB render target, once the device exists.
-    void WidenFreedMemoryKept();
     // Draws count / 3 triangles through the vertex buffer, appended behind the
     // vertices drawn before or, when the buffer is full, from the start of a
     // discarded one. With positionsAndColours only x, y and colour are taken
@@ -97,11 +88,16 @@ private:
     IDirect3DVertexBuffer9* vertexBuffer_ = nullptr;
     // Vertices written to vertexBuffer_ since it was made or last discarded.
     int vertexBufferUsed_ = 0;
+    // The device takes a stream that starts inside the vertex buffer
+    // (D3DDEVCAPS2_STREAMOFFSET); read at every reset.
+    bool streamOffsets_ = false;
     int bufferSize_ = kDirect3DBufferSize;
     // A Reset failed: the device has no targets until a later Reset works, so
     // every frame tries again and is skipped while it fails.
     bool resetPending_ = false;
     std::vector<ScreenVertex> batchVertices_;
-    std::vector<ScreenVertex> queued_;  // a triangle list
-    IDirect3DTexture9* queuedTexture_ = nullptr;
+    // Quads and triangles as one triangle list a texture (null: untextured).
+    QuadQueue<ScreenVertex> queue_{[this](const Sprite* image, const std::vector<ScreenVertex>& triangles) {
+        DrawQueued(image, triangles);
+    }};
 };

@@ -34,6 +34,12 @@ enum EngineType : int { kEngineNone = 0, kEngineOpenGL = 1, kEngineDirect3D = 2,
 // what it can do: a missing operation draws nothing, a missing InitInternal or
 // BeginSceneInternal fails, a missing ReadScreenInternal gives null.
 //
+// A back end may keep quads waiting to draw many in one call (QuadQueue). The
+// forwarders keep the order of the picture for it: every one but those of the
+// quads a back end may queue (rectangles, sprites, gradients and batches that
+// are not turned) first has what waits drawn (DrawWaitingInternal), and so
+// does the release of a sprite's image, so no back end can forget it.
+//
 // Colours are u32 with red in the lowest byte and alpha in the highest.
 // The owner (Block) is the application object, which also hands in itself as
 // the host: back ends reach the window, the client size and the rest of what
@@ -79,9 +85,8 @@ public:
 
     // Untextured triangles in their own colours (pre-transformed vertices with
     // D3DCOLOR colours), count / 3 of them in one call: the light map's mesh.
-    // Only the Direct3D 9 back end draws them; portable code reaches it through
-    // this slot, whose base body does nothing.
-    virtual void RenderBatch(const ScreenVertex* vertices, int count);
+    // Only the Direct3D 9 back end draws them.
+    void RenderBatch(const ScreenVertex* vertices, int count);
 
     // Frees the back-end image of a sprite this engine made; the sprite itself
     // stays and can be given a new image by GenerateSprite.
@@ -96,6 +101,16 @@ public:
 protected:
     // Null until the application object hands itself in.
     BackEndHost* Host() const { return host_; }
+
+    // Draws what the back end keeps waiting (its QuadQueue; OpenGL also the
+    // copy of the window into its buffer texture that EndBuffer left to do).
+    // The base has nothing waiting.
+    virtual void DrawWaitingInternal();
+    // RenderBuffer calls this before DrawWaitingInternal, with the size of the
+    // buffer's part that the stretch shows: OpenGL copies just that part of the
+    // window into its buffer texture here, where a full copy would otherwise
+    // be made before what waits is drawn over the window.
+    virtual void PrepareStretchInternal(float sourceWidth, float sourceHeight);
 
     virtual bool InitInternal();
     virtual void ClearSceneInternal(uint32_t color);
@@ -121,6 +136,7 @@ protected:
     virtual void RenderBufferInternal(float x, float y, float w, float h, float sourceWidth, float sourceHeight);
     virtual void SetNearestFilteringInternal(bool nearest);
     virtual uint8_t* ReadScreenInternal(int x, int y, int w, int h);
+    virtual void RenderBatchInternal(const ScreenVertex* vertices, int count);
 
     // Frees the back end's object of one sprite (texture name, texture, surface).
     virtual void ReleaseSpriteInternal(Sprite* sprite);

@@ -29,8 +29,10 @@ void SetTextureParameters(GLint filter) {
 }  // namespace
 
 OpenGLEngine::~OpenGLEngine() {
-    // Nothing more is drawn; what waits goes with the frame.
-    queued_.clear();
+    // Nothing more is drawn; what waits goes with the frame, and so does a
+    // copy into a buffer texture that is about to go.
+    queue_.Drop();
+    bufferCopyPending_ = false;
     // Texture names belong to the context: free them while it is current.
     ReleaseAllSprites();
     if (bufferSprite_) {
@@ -103,27 +105,7 @@ bool OpenGLEngine::InitInternal() {
         ReleaseContext();
         return false;
     }
-    WidenFreedMemoryKept();
     return SetSettings();
-}
-
-// Under Wine the renderer is Mesa's, on the CPU, in this process: it allocates
-// and frees several megabytes every game frame (the off-screen buffer's copy,
-// the binned scenes), and the C library gave the freed top of its heap back to
-// the system, so the next frame faulted it in again, a page at a time: 10 to
-// 40 ms of the main thread a frame, or next to nothing, as the heap happened
-// to lie in a run. A block of 16 MB made and freed at once raises the C
-// library's limits (it keeps freed memory of up to twice the largest block it
-// has given back) once and for all; a texture of that size, which Mesa holds
-// in ordinary memory, is such a block. On a graphics card it costs nothing.
-void OpenGLEngine::WidenFreedMemoryKept() {
-    GLuint scratch = 0;
-    glGenTextures(1, &scratch);
-    glBindTexture(GL_TEXTURE_2D, scratch);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, 2048, 2048, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &scratch);
-    boundTexture_ = 0;
 }
 
 bool OpenGLEngine::SetSettings() {
@@ -158,15 +140,11 @@ bool OpenGLEngine::SetSettings() {
 bool OpenGLEngine::BeginSceneInternal() { return renderingContext_ != nullptr; }
 
 void OpenGLEngine::EndSceneInternal() {
-    CopyPendingBuffer();
-    DrawQueued();
     ::SwapBuffers(deviceContext_);
 }
 
 // The colour also stays the clear colour for EndBufferInternal's clear.
 void OpenGLEngine::ClearSceneInternal(uint32_t color) {
-    CopyPendingBuffer();
-    DrawQueued();
     float rgba[4];
     ColorToFloats(color, rgba);
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
@@ -175,26 +153,28 @@ void OpenGLEngine::ClearSceneInternal(uint32_t color) {
 
 void OpenGLEngine::SetColor(uint32_t color) { color_ = color; }
 
-void OpenGLEngine::Queue(unsigned texture, const QuadCorner* corners, int quads, const uint32_t colors[4]) {
-    CopyPendingBuffer();
-    if (texture != queuedTexture_)
-        DrawQueued();
-    queuedTexture_ = texture;
+void OpenGLEngine::Queue(const Sprite* image, const QuadCorner* corners, int quads, const uint32_t colors[4]) {
+    std::vector<ColoredCorner>& list = queue_.For(image);
     for (int i = 0; i < quads; ++i)
-        AppendColoredQuad(corners + size_t(i) * 4, colors, queued_);
+        AppendColoredQuad(corners + size_t(i) * 4, colors, list);
 }
 
-void OpenGLEngine::DrawQueued() {
-    if (queued_.empty())
-        return;
-    BindTexture(queuedTexture_);
+// The quads that wait were asked for after the buffer's drawing had ended, so
+// the buffer's copy comes first.
+void OpenGLEngine::DrawQueued(const Sprite* image, const std::vector<ColoredCorner>& corners) {
+    CopyPendingBuffer();
+    BindTexture(image ? image->handle : 0);
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_FLOAT, sizeof(ColoredCorner), queued_[0].rgba);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(ColoredCorner), &queued_[0].u);
-    glVertexPointer(2, GL_FLOAT, sizeof(ColoredCorner), &queued_[0].x);
-    glDrawArrays(GL_QUADS, 0, GLsizei(queued_.size()));
+    glColorPointer(4, GL_FLOAT, sizeof(ColoredCorner), corners[0].rgba);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(ColoredCorner), &corners[0].u);
+    glVertexPointer(2, GL_FLOAT, sizeof(ColoredCorner), &corners[0].x);
+    glDrawArrays(GL_QUADS, 0, GLsizei(corners.size()));
     glDisableClientState(GL_COLOR_ARRAY);
-    queued_.clear();
+}
+
+void OpenGLEngine::DrawWaitingInternal() {
+    queue_.Flush();
+    CopyPendingBuffer();
 }
 
 // With rotate the rectangle turns by angle degrees about its top-left corner.
@@ -205,12 +185,10 @@ void OpenGLEngine::RenderRectangleInternal(uint32_t color, float x, float y, flo
         // Name 0 has no image, so the quad takes its colour alone.
         const QuadCorner corners[4] = {{0, 0, x, y}, {0, 0, x + w, y}, {0, 0, x + w, y + h}, {0, 0, x, y + h}};
         const uint32_t colors[4] = {color, color, color, color};
-        Queue(0, corners, 1, colors);
+        Queue(nullptr, corners, 1, colors);
         color_ = 0xFFFFFFFFu;
         return;
     }
-    CopyPendingBuffer();
-    DrawQueued();
     BindTexture(0);
     SetGlColor(color);
     glPushMatrix();
@@ -228,8 +206,6 @@ void OpenGLEngine::RenderRectangleInternal(uint32_t color, float x, float y, flo
 
 void OpenGLEngine::RenderTriangleInternal(uint32_t color1, uint32_t color2, uint32_t color3, float x1, float y1,
                                           float x2, float y2, float x3, float y3) {
-    CopyPendingBuffer();
-    DrawQueued();
     BindTexture(0);
     glBegin(GL_TRIANGLES);
     SetGlColor(color1);
@@ -254,11 +230,9 @@ void OpenGLEngine::RenderSpriteInternal(Sprite* sprite, float x, float y, float 
     if (!rotate) {
         SpriteQuadCorners(x, y, w, h, c, corners);
         const uint32_t colors[4] = {color_, color_, color_, color_};
-        Queue(sprite->handle, corners, 1, colors);
+        Queue(sprite, corners, 1, colors);
         return;
     }
-    CopyPendingBuffer();
-    DrawQueued();
     BindTexture(sprite->handle);
     SetGlColor(color_);
     glPushMatrix();
@@ -285,7 +259,7 @@ void OpenGLEngine::RenderSpriteGradientInternal(Sprite* sprite, float x, float y
     QuadCorner corners[4];
     SpriteQuadCorners(x, y, w, h, c, corners);
     const uint32_t colors[4] = {bottomLeft, topLeft, topRight, bottomRight};
-    Queue(sprite->handle, corners, 1, colors);
+    Queue(sprite, corners, 1, colors);
     color_ = 0xFFFFFFFFu;
 }
 
@@ -297,13 +271,12 @@ void OpenGLEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad* qu
         return;
     BatchQuadCorners(quads, count, batchCorners_);
     const uint32_t colors[4] = {color_, color_, color_, color_};
-    Queue(sprite->handle, batchCorners_.data(), count, colors);
+    Queue(sprite, batchCorners_.data(), count, colors);
 }
 
 // The planes are given while the model-view matrix is the identity, so they
 // lie in window pixels.
 void OpenGLEngine::EnableClipperInternal(ClipRect clip) {
-    DrawQueued();
     double planes[4][4];
     ClipPlanes(clip, planes);
     for (int i = 0; i < 4; ++i) {
@@ -313,7 +286,6 @@ void OpenGLEngine::EnableClipperInternal(ClipRect clip) {
 }
 
 void OpenGLEngine::DisableClipperInternal() {
-    DrawQueued();
     for (int i = 0; i < 4; ++i)
         glDisable(GL_CLIP_PLANE0 + i);
 }
@@ -321,7 +293,6 @@ void OpenGLEngine::DisableClipperInternal() {
 // Drawing keeps going to the window; EndBufferInternal copies it into the
 // buffer texture, made here the first time.
 void OpenGLEngine::BeginBufferInternal() {
-    CopyPendingBuffer();
     if (bufferSprite_)
         return;
     bufferSprite_ = new Sprite(kBufferSize, kBufferSize);
@@ -337,7 +308,6 @@ void OpenGLEngine::BeginBufferInternal() {
 void OpenGLEngine::EndBufferInternal() {
     if (!bufferSprite_)
         return;
-    DrawQueued();
     bufferCopyPending_ = true;
 }
 
@@ -359,12 +329,15 @@ void OpenGLEngine::CopyPendingBuffer() {
         CopyBuffer(kBufferSize, kBufferSize);
 }
 
+// The stretch's filtering reads up to one texel past the shown part.
+void OpenGLEngine::PrepareStretchInternal(float sourceWidth, float sourceHeight) {
+    if (bufferSprite_ && bufferCopyPending_)
+        CopyBuffer(int(std::ceil(sourceWidth)) + 2, int(std::ceil(sourceHeight)) + 2);
+}
+
 void OpenGLEngine::RenderBufferInternal(float x, float y, float w, float h, float sourceWidth, float sourceHeight) {
     if (!bufferSprite_)
         return;
-    // The stretch's filtering reads up to one texel past the shown part.
-    if (bufferCopyPending_)
-        CopyBuffer(int(std::ceil(sourceWidth)) + 2, int(std::ceil(sourceHeight)) + 2);
     RenderSpriteInternal(bufferSprite_, x, y, w, h, float(kBufferSize), float(kBufferSize), 0, 0, sourceWidth,
                          sourceHeight, 0, false);
 }
@@ -375,8 +348,6 @@ void OpenGLEngine::SetNearestFilteringInternal(bool) {}
 uint8_t* OpenGLEngine::ReadScreenInternal(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0 || !renderingContext_)
         return nullptr;
-    CopyPendingBuffer();
-    DrawQueued();
     // Zeroed, since pixels outside the window are not defined by the read.
     uint8_t* block = new uint8_t[size_t(w) * size_t(h) * 3]();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -400,8 +371,5 @@ void OpenGLEngine::GenerateSprite(Sprite* sprite, SpriteRecord* record, bool nea
 void OpenGLEngine::ReleaseSpriteInternal(Sprite* sprite) {
     if (!sprite->handle)
         return;
-    // Quads of this texture may still wait to be drawn.
-    if (sprite->handle == queuedTexture_)
-        DrawQueued();
     DeleteTexture(sprite->handle);
 }

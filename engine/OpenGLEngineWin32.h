@@ -4,11 +4,13 @@
 
 #include "engine/BackEndMath.h"
 #include "engine/GraphicsEngine.h"
+#include "engine/QuadQueue.h"
 #include "platform/Win32.h"
 
 // The OpenGL 1.1 back end (engine type 1): immediate mode with a WGL context
 // on the main window, window pixels through an orthographic projection with
-// the origin at the top-left corner, alpha blending and texturing always on.
+// the origin at the top-left corner, alpha blending and texturing always on;
+// quads wait in a QuadQueue as one vertex array with a colour a corner.
 // Unlike the other back ends it draws rotated rectangles and sprites. Its
 // off-screen buffer is a 1024 x 1024 texture filled by copying the window's
 // pixels after the game screen has been drawn into the window.
@@ -46,6 +48,8 @@ protected:
     void SetNearestFilteringInternal(bool nearest) override;
     uint8_t* ReadScreenInternal(int x, int y, int w, int h) override;
     void ReleaseSpriteInternal(Sprite* sprite) override;
+    void DrawWaitingInternal() override;
+    void PrepareStretchInternal(float sourceWidth, float sourceHeight) override;
 
 private:
     HWND Window() const;
@@ -55,22 +59,17 @@ private:
     // Binds a texture name unless it is bound already.
     void BindTexture(unsigned name);
     void DeleteTexture(unsigned name);
-    // Makes and frees a 16 MB texture, once the context is current.
-    void WidenFreedMemoryKept();
-    // Quads wait here while they share one texture (name 0 for rectangles)
-    // and go out as one vertex array, with a colour a corner, when one of
-    // another texture comes or anything that is not a queued quad (a
-    // triangle, a turned quad, a clip, a buffer copy, a clear, a screen read,
-    // the end of the frame). Under Wine every draw call costs the main thread
-    // far more than its pixels; the order of the quads, and so the picture,
-    // stays as drawn one by one.
-    // Queues quads (four corners each) that share the four corner colours.
-    void Queue(unsigned texture, const QuadCorner* corners, int quads, const uint32_t colors[4]);
-    void DrawQueued();
+    // Queues quads (four corners each) of a sprite's image (null: none, the
+    // rectangles) that share the four corner colours.
+    void Queue(const Sprite* image, const QuadCorner* corners, int quads, const uint32_t colors[4]);
+    // The queue's draw call: one vertex array with a colour a corner.
+    void DrawQueued(const Sprite* image, const std::vector<ColoredCorner>& corners);
     // The window area the off-screen buffer holds goes into its texture when
-    // it is first needed: RenderBuffer copies only the part it shows (and
-    // the texels around it that filtering reads), anything else the whole
-    // buffer, as the copy at EndBuffer did. Then the window is cleared.
+    // it is first needed: RenderBuffer copies only the part it shows (and the
+    // texels around it that filtering reads; PrepareStretchInternal), and
+    // anything else that would draw on the window or read it copies the whole
+    // buffer first, as the copy at EndBuffer did (DrawWaitingInternal,
+    // DrawQueued). Then the window is cleared.
     void CopyBuffer(int width, int height);
     void CopyPendingBuffer();
 
@@ -79,8 +78,9 @@ private:
     Sprite* bufferSprite_ = nullptr;
     unsigned boundTexture_ = 0;
     std::vector<QuadCorner> batchCorners_;
-    std::vector<ColoredCorner> queued_;
-    unsigned queuedTexture_ = 0;
+    QuadQueue<ColoredCorner> queue_{[this](const Sprite* image, const std::vector<ColoredCorner>& corners) {
+        DrawQueued(image, corners);
+    }};
     bool bufferCopyPending_ = false;  // EndBuffer came, the copy has not
     // The colour a sprite is multiplied by: the last SetColor, or opaque
     // white after a rectangle, a triangle or a gradient, as glColor4f left it

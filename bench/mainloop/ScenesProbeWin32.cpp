@@ -7,7 +7,9 @@
 //   state loaded=0|1 sides=<id>:<minimised>:<hidden>,... dialogs=<id>,... controls=<n>
 // (the side windows in creation order, the top-level dialogs that are no side
 // window's frame, the controls in the GUI tree). Without it the client stays
-// on its login screen and the passes are all it adds.
+// on its login screen and the passes are all it adds. With a second argument
+// "unraised" the back ends are made without RaiseHostMallocThresholdsUnderWine,
+// to see what it spares the frames.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -74,8 +76,14 @@ private:
 
 }  // namespace
 
+// UnraisedBackEndsWin32.cpp, apart from the client's headers, which the
+// Windows headers' names would clash with.
+GraphicsEngine* MakeUnraisedBackEnd(int type);
+
 int main(int argc, char** argv) {
     const bool inGame = argc > 1 && std::strcmp(argv[1], "game") == 0;
+    if (argc > 2 && std::strcmp(argv[2], "unraised") == 0)
+        KEngine2::engineFactory = &MakeUnraisedBackEnd;
     probe::Hooks hooks;
     if (inGame)
         hooks = probe::InGameHooks(SceneState);

@@ -24,11 +24,14 @@ number of the program's one-second frame reports. Per run:
     CPU ms/frame   CPU time of the whole process (all threads: Mesa's
                    llvmpipe and Wine's wined3d threads are in it) / passes
     main ms/frame  the same for the main thread alone (the client's own loop)
+    faults/frame   minor page faults of the whole process / passes
 
 The runs go round after round, the back ends and scenes in turn (reversed
 every other round), so that the load of a shared machine falls on all alike;
-the table gives the median of the rounds with its range. DISPLAY and
-WINEPREFIX come from scenes.sh.
+the table gives the median of the rounds with its range. With --unraised
+every run is made a second time with the back ends made without
+RaiseHostMallocThresholdsUnderWine (glibc's heap thresholds as they start under
+Wine), as "unraised". DISPLAY and WINEPREFIX come from scenes.sh.
 """
 import argparse
 import os
@@ -114,9 +117,14 @@ def enter_scene(program, server, side, window):
     return f"{len(st['sides'])} side windows, Talents, {st['controls']} controls"
 
 
-def run(args, engine, scene, program_path=None, label=""):
-    """One run of a scene with the program (args.program unless given); its
-    figures."""
+def minor_faults(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return int(f.read().rsplit(")", 1)[1].split()[7])
+
+
+def run(args, engine, scene, program_path=None, label="", extra=()):
+    """One run of a scene with the program (args.program unless given) and
+    extra arguments after the scene's; its figures."""
     side = sidewindows.SideWindows()
     server = fs.FakeServer(gfx_stamp=fs.read_gfx_stamp(args.gfx), behaviours=[world.World(), side],
                            log=lambda text: None)
@@ -126,7 +134,7 @@ def run(args, engine, scene, program_path=None, label=""):
     with server, page:
         work = winedriver.prepare_client(args.workdir, args.gfx, server.login_port, options)
         os.environ["VELMORA_STATUS_SERVER"] = f"127.0.0.1:{page.port}"
-        program = ScenesProgram(args.source, program_path or args.program, [scene], cwd=work)
+        program = ScenesProgram(args.source, program_path or args.program, [scene, *extra], cwd=work)
         with winedriver.running(program):
             window = winedriver.find_window("^Velmora Online", 90, program.process)
             what = enter_scene(program, server, side, window) if scene == "game" else "login screen"
@@ -137,10 +145,10 @@ def run(args, engine, scene, program_path=None, label=""):
             for _ in range(args.settle):
                 program.fresh_frames()
             passes0, ms0 = program.fresh_frames()
-            cpu0, threads0 = mainloop.cpu_seconds(pid), mainloop.thread_seconds(pid)
+            cpu0, threads0, faults0 = mainloop.cpu_seconds(pid), mainloop.thread_seconds(pid), minor_faults(pid)
             for _ in range(args.seconds):
                 passes1, ms1 = program.fresh_frames()
-            cpu1, threads1 = mainloop.cpu_seconds(pid), mainloop.thread_seconds(pid)
+            cpu1, threads1, faults1 = mainloop.cpu_seconds(pid), mainloop.thread_seconds(pid), minor_faults(pid)
             load = os.getloadavg()[0]
             if args.shots:
                 os.makedirs(args.shots, exist_ok=True)
@@ -158,7 +166,8 @@ def run(args, engine, scene, program_path=None, label=""):
     seconds = (ms1 - ms0) / 1000
     main = mainloop.thread_groups(pid, threads0, threads1).get("main thread", 0.0)
     return {"fps": frames / seconds, "cpu": 1000 * (cpu1 - cpu0) / frames, "main": 1000 * main / frames,
-            "core": 100 * (cpu1 - cpu0) / seconds, "load": load, "what": what}
+            "faults": (faults1 - faults0) / frames, "core": 100 * (cpu1 - cpu0) / seconds, "load": load,
+            "what": what}
 
 
 def spread(values, digits):
@@ -181,6 +190,8 @@ def main():
     parser.add_argument("--shots", default="", help="a folder for a picture of each scene at the end of its runs")
     parser.add_argument("--baseline", default="",
                         help="another bench_scenes.exe (an earlier build) to run in the same rounds, as 'before'")
+    parser.add_argument("--unraised", action="store_true",
+                        help="also run each scene with glibc's heap thresholds left as they are, as 'unraised'")
     args = parser.parse_args()
     for name in ("source", "program", "gfx", "workdir", "shots", "baseline"):
         if getattr(args, name):
@@ -200,18 +211,19 @@ def main():
     results = {}
     # Each run of the build beside a run of the baseline, when there is one,
     # which goes first alternating, so that the load falls on both alike.
-    builds = [("", args.program)] + ([("before", args.baseline)] if args.baseline else [])
+    builds = ([("", args.program, ())] + ([("before", args.baseline, ())] if args.baseline else []) +
+              ([("unraised", args.program, ("unraised",))] if args.unraised else []))
     order = [(e, s, b) for e in engines for s in scenes for b in builds]
     for round_ in range(args.rounds):
-        for engine, scene, (which, program) in (order if round_ % 2 == 0 else order[::-1]):
+        for engine, scene, (which, program, extra) in (order if round_ % 2 == 0 else order[::-1]):
             try:
-                r = run(args, engine, scene, program, f"-{which}" if which else "")
+                r = run(args, engine, scene, program, f"-{which}" if which else "", extra)
             except Failure as failure:
                 raise SystemExit(f"{ENGINES[engine]}, {scene}{' ' + which if which else ''}: {failure}")
             results.setdefault((engine, scene, which), []).append(r)
-            print(f"round {round_ + 1} {ENGINES[engine]:<11} {scene:<5} {which:<6} {r['fps']:5.1f} fps, "
-                  f"{r['cpu']:6.2f} ms CPU a frame (main thread {r['main']:.2f}), {r['core']:5.1f} % of a core, "
-                  f"load {r['load']:.1f}  [{r['what']}]", flush=True)
+            print(f"round {round_ + 1} {ENGINES[engine]:<11} {scene:<5} {which:<8} {r['fps']:5.1f} fps, "
+                  f"{r['cpu']:6.2f} ms CPU a frame (main thread {r['main']:.2f}), {r['faults']:6.0f} page faults "
+                  f"a frame, {r['core']:5.1f} % of a core, load {r['load']:.1f}  [{r['what']}]", flush=True)
     load_after = os.getloadavg()
 
     print()
@@ -219,24 +231,25 @@ def main():
           f"of {args.seconds} s")
     print(f"load average (1, 5, 15 min) before {' '.join(f'{v:.1f}' for v in load_before)}, "
           f"after {' '.join(f'{v:.1f}' for v in load_after)}, on {os.cpu_count()} cores")
-    header = f"{'back end':<11}  {'scene':<30} {'build':<6} {'fps':>17}  {'CPU ms/frame':>20}  {'main thread ms/frame':>20}"
+    header = (f"{'back end':<11}  {'scene':<30} {'build':<8} {'fps':>17}  {'CPU ms/frame':>20}  "
+              f"{'main thread ms/frame':>20}  {'faults/frame':>18}")
     print(header)
     print("-" * len(header))
     for engine in engines:
         for scene in scenes:
-            for which, _ in builds:
+            for which, _, _ in builds:
                 runs = results[(engine, scene, which)]
-                print(f"{ENGINES[engine]:<11}  {SCENES[scene]:<30} {which or 'this':<6} "
+                print(f"{ENGINES[engine]:<11}  {SCENES[scene]:<30} {which or 'this':<8} "
                       f"{spread([r['fps'] for r in runs], 1):>17}  {spread([r['cpu'] for r in runs], 2):>20}  "
-                      f"{spread([r['main'] for r in runs], 2):>20}")
+                      f"{spread([r['main'] for r in runs], 2):>20}  {spread([r['faults'] for r in runs], 0):>18}")
     if "login" in scenes and "game" in scenes:
         print()
         print("game / login, CPU ms per frame (median):")
         for engine in engines:
-            for which, _ in builds:
+            for which, _, _ in builds:
                 def median(scene, key):
                     return statistics.median(r[key] for r in results[(engine, scene, which)])
-                print(f"  {ENGINES[engine]:<11} {which or 'this':<6} process "
+                print(f"  {ENGINES[engine]:<11} {which or 'this':<8} process "
                       f"{median('game', 'cpu') / median('login', 'cpu'):5.2f}x, "
                       f"main thread {median('game', 'main') / median('login', 'main'):5.2f}x")
 

@@ -5,7 +5,7 @@
 # per second and CPU per frame (see bench/README.md). Build first: scripts/build all.
 # Usage: bench/mainloop/scenes.sh [--rounds 3] [--seconds 10] [--engines direct3d,directdraw,opengl]
 #                                 [--scenes login,game] [--shots folder]
-#                                 [--baseline path/to/an/older/bench_scenes.exe]
+#                                 [--baseline path/to/an/older/bench_scenes.exe] [--unraised]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)

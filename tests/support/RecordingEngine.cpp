@@ -148,7 +148,7 @@ void RecordingEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad*
         call.quads.assign(quads, quads + count);
 }
 
-void RecordingEngine::RenderBatch(const ScreenVertex* vertices, int count) {
+void RecordingEngine::RenderBatchInternal(const ScreenVertex* vertices, int count) {
     RecordedCall& call = Record("RenderBatch", {N(count)});
     if (vertices && count > 0)
         call.vertices.assign(vertices, vertices + count);

@@ -40,7 +40,6 @@ public:
     bool SetSettings() override;
     void GenerateSprite(Sprite* sprite, SpriteRecord* record, bool nearest) override;
     void SetColor(uint32_t color) override;
-    void RenderBatch(const ScreenVertex* vertices, int count) override;
 
     // The readable form of every call, in order.
     std::vector<std::string> Log() const;
@@ -94,6 +93,7 @@ protected:
     void RenderBufferInternal(float x, float y, float w, float h, float sourceWidth, float sourceHeight) override;
     void SetNearestFilteringInternal(bool nearest) override;
     uint8_t* ReadScreenInternal(int x, int y, int w, int h) override;
+    void RenderBatchInternal(const ScreenVertex* vertices, int count) override;
     void ReleaseSpriteInternal(Sprite* sprite) override;
 
 private:

@@ -1,10 +1,11 @@
 #pragma once
 
 // Fault injection for the Direct3D back end. A device cannot be lost under
-// Wine and LockRect does not fail there, so these hooks put a copy of the
-// device's method table in front of the real one: they count draw calls,
-// resets and vertex-buffer locks and can make TestCooperativeLevel report a
-// lost device or LockRect fail, while every other call reaches the real
+// Wine, LockRect does not fail there and Wine's device takes stream offsets,
+// so these hooks put a copy of the device's method table in front of the real
+// one: they count draw calls, resets and vertex-buffer locks and can make
+// TestCooperativeLevel report a lost device, LockRect fail or the device's
+// capabilities lack stream offsets, while every other call reaches the real
 // device.
 
 #include "platform/Win32.h"
@@ -23,6 +24,8 @@ struct D3DHookState {
     int drawPrimitiveUp;
     int drawPrimitive;
     int drawsNotFromZero;  // DrawPrimitive calls whose first vertex is not 0
+    int noStreamOffsets;   // GetDeviceCaps leaves D3DDEVCAPS2_STREAMOFFSET out
+    int offsetStreams;     // SetStreamSource calls with a vertex buffer and an offset that is not 0
     int resets;
     int presents;
     // Vertex buffers made through the device, how the last one was made, and

@@ -52,11 +52,20 @@ static HRESULT WINAPI CreateVertexBuffer(IDirect3DDevice9* device, UINT length, 
 static HRESULT WINAPI SetStreamSource(IDirect3DDevice9* device, UINT stream, IDirect3DVertexBuffer9* buffer,
                                       UINT offset, UINT stride) {
     HRESULT hr;
+    if (buffer && offset != 0)
+        ++g_d3dHooks.offsetStreams;
     if (!buffer || buffer->lpVtbl != &loggedVertexBuffer)
         return realDevice->SetStreamSource(device, stream, buffer, offset, stride);
     buffer->lpVtbl = (IDirect3DVertexBuffer9Vtbl*)realVertexBuffer;
     hr = realDevice->SetStreamSource(device, stream, buffer, offset, stride);
     buffer->lpVtbl = &loggedVertexBuffer;
+    return hr;
+}
+
+static HRESULT WINAPI DeviceCaps(IDirect3DDevice9* device, D3DCAPS9* caps) {
+    HRESULT hr = realDevice->GetDeviceCaps(device, caps);
+    if (SUCCEEDED(hr) && g_d3dHooks.noStreamOffsets)
+        caps->DevCaps2 &= ~(DWORD)D3DDEVCAPS2_STREAMOFFSET;
     return hr;
 }
 
@@ -145,6 +154,7 @@ void HookDevice(IDirect3DDevice9* device) {
     hookedDevice.GetRenderTargetData = GetRenderTargetData;
     hookedDevice.CreateVertexBuffer = CreateVertexBuffer;
     hookedDevice.SetStreamSource = SetStreamSource;
+    hookedDevice.GetDeviceCaps = DeviceCaps;
     device->lpVtbl = &hookedDevice;
 }
 

@@ -2,6 +2,7 @@
 // injected through the device's method table where it does not.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,48 @@ std::vector<ScreenVertex> LargeMesh() {
     mesh.push_back({400, 300, 0, 1, 0xFF00FF00u, 0, 0});
     mesh.push_back({300, 400, 0, 1, 0xFF00FF00u, 0, 0});
     return mesh;
+}
+
+// A frame that draws all over the vertex buffer and has it start over twice:
+// overlapping texts of many colours, translucent boxes, a sprite and a
+// light-map mesh, each run drawn alone (a clip change ends it), so that a
+// draw out of place or out of order changes pixels. Its pixels as the screen
+// read gives them, or nothing when the frame could not be drawn.
+std::vector<uint8_t> DrawnAllOverTheBuffer(Harness& h, Sprite& sprite) {
+    Graphics& g = *h.app->graphics;
+    GraphicsEngine& engine = *h.app->engine;
+    g_d3dHooks.offsetStreams = 0;
+    g_d3dHooks.drawsNotFromZero = 0;
+    if (!g.BeginScene())
+        return {};
+    g.ClearScene(kClear);
+    const std::string line(12, 'H');
+    const int texts = 3 * kBatchVertices / (6 * int(line.size()));
+    for (int i = 0; i < texts; ++i) {
+        const int x = (i * 37) % 700;
+        const int y = (i * 53) % 560;
+        g.RenderText(line, x, y, 0xFF000000u | (uint32_t(i) * 0x9E3779u & 0xFFFFFFu), i % 5 == 0);
+        if (i % 7 == 0)
+            g.RenderRectangle(0x80000000u | (uint32_t(i) * 0x3C6EF3u & 0xFFFFFFu), x + 5, y + 3, 40, 9);
+        if (i % 11 == 0)
+            g.RenderSprite(&sprite, x + 20, y + 6);
+        if (i == texts / 2) {
+            const std::vector<ScreenVertex> mesh = {{100, 100, 0, 1, 0x8000FF00u, 0, 0},
+                                                    {500, 150, 0, 1, 0x80FF0000u, 0, 0},
+                                                    {200, 450, 0, 1, 0x800000FFu, 0, 0}};
+            engine.RenderBatch(mesh.data(), int(mesh.size()));
+        }
+        g.DisableClipper();
+    }
+    const int width = h.app->clientWidth;
+    const int height = h.app->clientHeight;
+    uint8_t* block = engine.ReadScreen(0, 0, width, height);
+    g.EndScene();
+    if (!block)
+        return {};
+    std::vector<uint8_t> pixels(block, block + size_t(width) * size_t(height) * 3);
+    delete[] block;
+    return pixels;
 }
 
 }  // namespace
@@ -194,6 +237,33 @@ int RunDirect3DFaults(Harness& h) {
     h.Expect("wrapped", 24, 309, 0xFFFFFFFFu, 3, "d3d", "text-after-the-buffer-started-over");
     h.Expect("wrapped", 24, 250, kClear, 2, "d3d", "background");
     h.Shot("wrapped");
+
+    // A device without stream offsets (some graphics cards lack them; Wine's
+    // has them) draws each batch from its first vertex in a stream that
+    // starts at the buffer's start, and the picture stays the same, byte for
+    // byte.
+    const std::vector<uint8_t> withOffsets = DrawnAllOverTheBuffer(h, probe);
+    h.Check(g_d3dHooks.offsetStreams > 0 && g_d3dHooks.drawsNotFromZero == 0,
+            "a device with stream offsets draws each batch from vertex 0 of a stream that starts at it (" +
+                std::to_string(g_d3dHooks.offsetStreams) + " streams with an offset, " +
+                std::to_string(g_d3dHooks.drawsNotFromZero) + " draws not from vertex 0)");
+    g_d3dHooks.noStreamOffsets = 1;
+    h.Check(engine->SetSettings(), "the device is reset as one without stream offsets");
+    const std::vector<uint8_t> withoutOffsets = DrawnAllOverTheBuffer(h, probe);
+    h.Check(g_d3dHooks.offsetStreams == 0 && g_d3dHooks.drawsNotFromZero > 0,
+            "a device without stream offsets gets none and draws from the batches' first vertices (" +
+                std::to_string(g_d3dHooks.offsetStreams) + " streams with an offset, " +
+                std::to_string(g_d3dHooks.drawsNotFromZero) + " draws not from vertex 0)");
+    size_t differing = 0;
+    for (size_t i = 0; i < withOffsets.size() && i < withoutOffsets.size(); ++i)
+        differing += withOffsets[i] != withoutOffsets[i];
+    const size_t background = size_t(std::count(withOffsets.begin(), withOffsets.end(), uint8_t(kClear & 0xFF)));
+    h.Check(!withOffsets.empty() && withOffsets.size() == withoutOffsets.size() && differing == 0 &&
+                background < withOffsets.size() / 2,
+            "with and without stream offsets the frame is the same picture (" + std::to_string(differing) +
+                " bytes differ)");
+    g_d3dHooks.noStreamOffsets = 0;
+    h.Check(engine->SetSettings(), "the device is reset as one with stream offsets again");
 
     // LockRect failures: the sprite keeps no texture and draws nothing; the
     // screen read gives null.

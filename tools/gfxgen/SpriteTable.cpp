@@ -181,8 +181,8 @@ const SpriteEntry kSprites[] = {
     {610, 32, 32, "monster-600-frame-10", DrawWorld<610>},
     {611, 32, 32, "monster-600-frame-11", DrawWorld<611>},
     // The side windows' title-bar buttons.
-    {891, 12, 12, "icon-minimize", DrawMinimizeIcon},
-    {892, 12, 12, "icon-restore", DrawRestoreIcon},
+    {891, 12, 12, "icon-minus", DrawMinusIcon},
+    {892, 12, 12, "icon-plus", DrawPlusIcon},
     {1734, 12, 12, "icon-side-button", DrawSideIconButton},
     // The side windows: equipment placeholders, condition icons, container title icons.
     {388, 32, 32, "slot-head", DrawSideWindowSprite<388>},

@@ -58,12 +58,11 @@ const int kSKey = 0x53;
 // In place of "Saving screenshot..." when no file comes of Ctrl+S.
 const char kNoScreenshotText[] = "No screenshot was saved.";
 
-// Whether the graphics file has a picture under every sprite that start-up
-// and every screen draw with: the font's glyph sheet, the drag cursor and each
-// skin the options offer. A stamp alone does not make a graphics file: other
-// bytes whose count is 1 or less hold no sprite at all, and would start a
-// client of empty frames without a word of text.
-// The first of them that is missing, 0 when all are there.
+// The first sprite that start-up and every screen draw with (the font's
+// glyph sheet, the drag cursor, each skin the options offer) that has no
+// picture in the graphics file; 0 when all have one. A stamp alone does not
+// make a graphics file: other bytes whose count is 1 or less hold no sprite
+// at all, and would start a client of empty frames without a word of text.
 int MissingNeededSprite(const SpriteStore& store, const Settings& settings) {
     std::vector<int> needed = {kFontSprite, kDragCursorSprite};
     for (const SkinEntry& skin : settings.GetSkins())

@@ -58,21 +58,34 @@ const int kSKey = 0x53;
 // In place of "Saving screenshot..." when no file comes of Ctrl+S.
 const char kNoScreenshotText[] = "No screenshot was saved.";
 
-// Whether the graphics file has a picture under every sprite that start-up
-// and every screen draw with: the font's glyph sheet, the drag cursor and each
-// skin the options offer. A stamp alone does not make a graphics file: other
-// bytes whose count is 1 or less hold no sprite at all, and would start a
-// client of empty frames without a word of text.
-bool HoldsNeededSprites(const SpriteStore& store, const Settings& settings) {
+// The first sprite that start-up and every screen draw with (the font's
+// glyph sheet, the drag cursor, each skin the options offer) that has no
+// picture in the graphics file; 0 when all have one. A stamp alone does not
+// make a graphics file: other bytes whose count is 1 or less hold no sprite
+// at all, and would start a client of empty frames without a word of text.
+int MissingNeededSprite(const SpriteStore& store, const Settings& settings) {
     std::vector<int> needed = {kFontSprite, kDragCursorSprite};
     for (const SkinEntry& skin : settings.GetSkins())
         needed.push_back(skin.sprite);
     for (int id : needed) {
         const SpriteRecord* record = store.GetRecord(id);
         if (!record || record->width == 0 || record->height == 0)
-            return false;
+            return id;
     }
-    return true;
+    return 0;
+}
+
+const char* EngineName(int kind) {
+    switch (kind) {
+    case kEngineOpenGL:
+        return "OpenGL";
+    case kEngineDirect3D:
+        return "Direct3D 9";
+    case kEngineDirectDraw:
+        return "DirectDraw";
+    default:
+        return "an unknown back end";
+    }
 }
 
 // One line of a text file read as text: up to the line feed, without the
@@ -187,8 +200,10 @@ bool Client::Init() {
     app->SetSize(width, height);
     app->SetTitle(kTitle, true);
     // The window has told the user what failed; without it nothing can run.
-    if (!app->CreateMainWindow(maximised))
+    if (!app->CreateMainWindow(maximised)) {
+        startFailure = "the main window: " + app->windowFailure;
         return false;
+    }
 
     // The main loop and every screen need a back end.
     if (!CreateEngine(settings->GetEngine()))
@@ -219,32 +234,51 @@ bool Client::CreateEngine(int kind) {
     if (game && game->minimap)
         game->minimap->InvalidateTextures();
     // Each Yes moves on to the next back end, round and round for as long as
-    // the user keeps agreeing; a No ends the chain.
+    // the user keeps agreeing; a No ends the chain. What failed on the way
+    // is kept for the log.
+    std::string failed;
+    const auto tried = [&](int type) {
+        if (app->CreateGraphicsEngine(type))
+            return true;
+        failed += std::string(failed.empty() ? "" : "; ") + EngineName(type) + " did not start (" +
+                  app->engineFailure + ")";
+        return false;
+    };
+    const auto offered = [&](const char* question, int next) {
+        const int answer = platform::ShowMessageBox(question, "Error", platform::kMbYesNo, app->window);
+        if (answer == platform::kIdYes)
+            return true;
+        failed += std::string("; ") + EngineName(next) +
+                  (answer == 0 ? " was not offered: the box could not be shown" : " was declined");
+        startFailure = "the back end: " + failed;
+        return false;
+    };
     for (;;) {
         switch (kind) {
         case kEngineOpenGL:
-            if (app->CreateGraphicsEngine(kEngineOpenGL))
+            if (tried(kEngineOpenGL))
                 return true;
             kind = kEngineDirect3D;  // without asking
             break;
         case kEngineDirect3D:
-            if (app->CreateGraphicsEngine(kEngineDirect3D))
+            if (tried(kEngineDirect3D))
                 return true;
-            if (platform::ShowMessageBox("Failed to init Direct3D9 - try DirectDraw?", "Error",
-                                         platform::kMbYesNo, app->window) != platform::kIdYes)
+            if (!offered("Failed to init Direct3D9 - try DirectDraw?", kEngineDirectDraw))
                 return false;
             kind = kEngineDirectDraw;
             break;
         case kEngineDirectDraw:
-            if (app->CreateGraphicsEngine(kEngineDirectDraw))
+            if (tried(kEngineDirectDraw))
                 return true;
-            if (platform::ShowMessageBox("Failed to init DirectDraw. Try OpenGL instead?", "Error",
-                                         platform::kMbYesNo, app->window) != platform::kIdYes)
+            if (!offered("Failed to init DirectDraw. Try OpenGL instead?", kEngineOpenGL))
                 return false;
             kind = kEngineOpenGL;
             break;
         default:
-            return app->engine != nullptr;
+            if (app->engine)
+                return true;
+            startFailure = "the back end: there is no back end number " + std::to_string(kind);
+            return false;
         }
     }
 }
@@ -257,6 +291,9 @@ bool Client::SwitchEngine(int kind) {
     // and the player could do nothing but end it blindly.
     if (running != 0 && app->CreateGraphicsEngine(running))
         return false;
+    if (running != 0)
+        startFailure += std::string("; ") + EngineName(running) + ", which ran before, did not start again (" +
+                        app->engineFailure + ")";
     // The window layout of a game goes into the options as a logout would
     // write it.
     if (game) {
@@ -271,6 +308,8 @@ bool Client::SwitchEngine(int kind) {
 }
 
 void Client::EndAsFailedStart() {
+    if (instance && !instance->startFailure.empty())
+        std::printf("The start failed at %s.\n", instance->startFailure.c_str());
     std::printf("Main instance creation failed, exiting...\n");
     // A back end may be running already: end at once, as every failure end
     // does, so the exit code is always this one.
@@ -284,16 +323,23 @@ bool Client::LoadGraphicsFile() {
     // the same as for an old one: reinstalling.
     const bool cutShort = app->sprites->CutShort();
     if (gfxVersion == 0 && !cutShort) {
+        startFailure = "the graphics file: velmora.gfx is missing";
         platform::ShowMessageBox("The graphics file velmora.gfx is missing.", "Load Error",
                                  platform::kMbOk | platform::kMbIconExclamation);
         return false;
     }
-    if (cutShort || gfxVersion <= SpriteStore::kOldestStamp || !HoldsNeededSprites(*app->sprites, *settings)) {
-        platform::ShowMessageBox("The graphics file velmora.gfx is old - please reinstall your client.", "Load Error",
-                                 platform::kMbOk | platform::kMbIconExclamation);
-        return false;
-    }
-    return true;
+    const int missing = cutShort ? 0 : MissingNeededSprite(*app->sprites, *settings);
+    if (cutShort)
+        startFailure = "the graphics file: velmora.gfx is cut short";
+    else if (gfxVersion <= SpriteStore::kOldestStamp)
+        startFailure = "the graphics file: velmora.gfx has the old stamp " + std::to_string(gfxVersion);
+    else if (missing)
+        startFailure = "the graphics file: velmora.gfx has no picture for sprite " + std::to_string(missing);
+    else
+        return true;
+    platform::ShowMessageBox("The graphics file velmora.gfx is old - please reinstall your client.", "Load Error",
+                             platform::kMbOk | platform::kMbIconExclamation);
+    return false;
 }
 
 // Every control copies its style from its parent when it is added, so the

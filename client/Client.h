@@ -71,9 +71,13 @@ public:
     // a question, and the result is false. When even that one fails, the
     // options are saved and the program ends as a failed start ends.
     bool SwitchEngine(int kind);
-    // How a start that cannot go on ends: the line on standard output and
-    // exit code 1, at once.
+    // How a start that cannot go on ends: the step that failed
+    // (startFailure) and the line on standard output, and exit code 1, at
+    // once.
     static void EndAsFailedStart();
+    // The step of the start (or of a back-end switch) that failed and why,
+    // whether or not a box said so: a box may fail to come up as well.
+    std::string startFailure;
     // 1 arrow, 2 drag cursor, 3 north-south resize, 4 west-east resize; any
     // other kind changes nothing.
     void SetCursor(int kind);

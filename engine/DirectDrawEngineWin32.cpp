@@ -82,9 +82,10 @@ uint32_t DirectDrawEngine::ToSurfaceColor(uint8_t red, uint8_t green, uint8_t bl
 }
 
 void DirectDrawEngine::ReportError(const std::string& where, HRESULT hr) {
+    failure = DirectDrawErrorText(where, uint32_t(hr));
     if (!failures_.Ask(where, frame_))
         return;
-    const int answer = platform::ShowMessageBox(DirectDrawErrorText(where, uint32_t(hr)), "DirectDraw Error",
+    const int answer = platform::ShowMessageBox(failure, "DirectDraw Error",
                                                 platform::kMbYesNo | platform::kMbIconExclamation, Window());
     if (answer == platform::kIdNo)
         platform::EndProcess(1);
@@ -155,6 +156,7 @@ bool DirectDrawEngine::InitInternal() {
     // so the start fails and the caller moves on to the next back end.
     DWORD bitCount = 0;
     if (!ReadMasks(primary_, masks_, bitCount)) {
+        failure = "Init(PrimarySurface): the display has no RGB pixel format";
         ReleaseObjects();
         return false;
     }

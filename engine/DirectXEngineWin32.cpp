@@ -37,6 +37,7 @@ HWND DirectXEngine::Window() const { return Host() ? static_cast<HWND>(Host()->W
 uint32_t DirectXEngine::Tint() const { return ToD3DColor(Host() ? Host()->CurrentColor() : 0xFFFFFFFFu); }
 
 void DirectXEngine::ShowError(const std::string& message) {
+    failure = message;
     // Owned by the main window, which stays disabled while the box is up.
     platform::ShowMessageBox(message, "Error", platform::kMbOk | platform::kMbIconExclamation, Window());
 }

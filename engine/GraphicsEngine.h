@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 
 #include "engine/BackEndHost.h"
@@ -56,7 +57,10 @@ public:
     virtual void GenerateSprite(Sprite* sprite, SpriteRecord* record, bool nearest);
     virtual void SetColor(uint32_t color);
 
+    // False when the back end cannot start; failure then says which step
+    // failed and how, for the start-up's log.
     bool Init();
+    std::string failure;
     void ClearScene(uint32_t color);
     bool BeginScene();
     void EndScene();

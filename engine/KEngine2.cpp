@@ -103,12 +103,15 @@ bool KEngine2::CreateGraphicsEngine(int type) {
     if (leavingOpenGL && window && !windowless)
         ReplaceMainWindow();
     engine = engineFactory ? engineFactory(type) : nullptr;
+    engineFailure = engine ? "" : "this build has no such back end";
     if (engine) {
         engine->SetOwner(this);
         engine->SetHost(this);
         // Never leave a dead device behind for anything to draw through.
-        if (!engine->Init())
+        if (!engine->Init()) {
+            engineFailure = engine->failure.empty() ? "its start failed" : engine->failure;
             DestroyEngine();
+        }
     }
     // The font is made again even without an engine: it then draws nothing,
     // but layout code can still measure text with it.

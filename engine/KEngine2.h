@@ -41,7 +41,10 @@ public:
 
     bool SetSize(int width, int height);
     bool SetTitle(const std::string& text, bool store);
+    // False when there is no window; windowFailure then says which step
+    // failed and the system's error code.
     bool CreateMainWindow(bool maximised);
+    std::string windowFailure;
     void PumpMessages();
     bool HasEvents() const { return !events.empty(); }
     InputEvent PopEvent();
@@ -49,7 +52,9 @@ public:
     float GetFps() const { return fps; }
 
     // Replaces the drawing back end: 1 OpenGL, 2 Direct3D 9, 3 DirectDraw.
+    // False when it does not start; engineFailure then says why.
     bool CreateGraphicsEngine(int type);
+    std::string engineFailure;
     Font* CreateFont(SpriteRecord* image, bool keepWidths);
     bool SetFont(SpriteRecord* image, bool keepWidths);
 

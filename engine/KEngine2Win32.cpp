@@ -13,6 +13,10 @@ namespace {
 
 HWND Handle(void* window) { return static_cast<HWND>(window); }
 
+// A failed step and the system's error code, taken before anything else can
+// change it.
+std::string Failed(const char* step) { return std::string(step) + " (error " + std::to_string(::GetLastError()) + ")"; }
+
 // A main window that has just been replaced: what it hears while it is
 // destroyed (losing the focus, its own destruction) is no news for the
 // application, whose window is the new one.
@@ -54,6 +58,7 @@ bool KEngine2::CreateMainWindow(bool maximised) {
     // The class stays registered for the life of the process: a second
     // application object (after the first was deleted) finds it there.
     if (!::RegisterClassExA(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        windowFailure = Failed("its class could not be registered");
         platform::ShowMessageBox("Window registration failed.", "Error", platform::kMbIconExclamation);
         return false;
     }
@@ -72,6 +77,7 @@ bool KEngine2::CreateMainWindow(bool maximised) {
     clientHeight = fit.clientHeight;
     HWND handle = Handle(MakeWindow());
     if (!handle) {
+        windowFailure = Failed("CreateWindowEx failed");
         platform::ShowMessageBox("Window creation failed.", "Error", platform::kMbIconExclamation);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/BackEndMath.h"
@@ -77,8 +78,16 @@ void OpenGLEngine::ReleaseContext() {
 // can fall back to Direct3D 9 instead of drawing into nothing.
 bool OpenGLEngine::InitInternal() {
     HWND window = Window();
-    if (!window)
+    if (!window) {
+        failure = "there is no window";
         return false;
+    }
+    // The step and the system's error code, taken before the release.
+    auto fail = [this](const char* step) {
+        failure = std::string(step) + " failed (error " + std::to_string(::GetLastError()) + ")";
+        ReleaseContext();
+        return false;
+    };
     PIXELFORMATDESCRIPTOR descriptor = {};
     descriptor.nSize = sizeof(descriptor);
     descriptor.nVersion = 1;
@@ -90,21 +99,17 @@ bool OpenGLEngine::InitInternal() {
 
     deviceContext_ = ::GetDC(window);
     if (!deviceContext_)
-        return false;
+        return fail("GetDC");
     const int format = ::ChoosePixelFormat(deviceContext_, &descriptor);
-    if (format == 0 || !::SetPixelFormat(deviceContext_, format, &descriptor)) {
-        ReleaseContext();
-        return false;
-    }
+    if (format == 0)
+        return fail("ChoosePixelFormat");
+    if (!::SetPixelFormat(deviceContext_, format, &descriptor))
+        return fail("SetPixelFormat");
     renderingContext_ = wglCreateContext(deviceContext_);
-    if (!renderingContext_) {
-        ReleaseContext();
-        return false;
-    }
-    if (!wglMakeCurrent(deviceContext_, renderingContext_)) {
-        ReleaseContext();
-        return false;
-    }
+    if (!renderingContext_)
+        return fail("wglCreateContext");
+    if (!wglMakeCurrent(deviceContext_, renderingContext_))
+        return fail("wglMakeCurrent");
     return SetSettings();
 }
 

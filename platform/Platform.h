@@ -80,8 +80,9 @@ public:
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    // A modal box with the given kMb... style; returns a kId... answer. An
-    // owner window (an HWND; null for none) is disabled while the box is up.
+    // A modal box with the given kMb... style; returns a kId... answer, or 0
+    // when the box could not be shown. An owner window (an HWND; null for
+    // none) is disabled while the box is up.
     virtual int Show(const std::string& text, const std::string& caption, unsigned style, void* owner) = 0;
 };
 

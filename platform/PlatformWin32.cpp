@@ -78,7 +78,16 @@ public:
 class Win32MessageBoxes : public MessageBoxes {
 public:
     int Show(const std::string& text, const std::string& caption, unsigned style, void* owner) override {
-        return ::MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
+        const int answer = ::MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
+        if (answer > 0)
+            return answer;
+        // Without a display (under Wine: no X server to reach) no box can
+        // come up, and the caller takes it for a No: the terminal at least
+        // says what the box would have said. Windows gives 0 then, Wine -1.
+        std::printf("The box \"%s: %s\" could not be shown (error %lu).\n", caption.c_str(), text.c_str(),
+                    static_cast<unsigned long>(::GetLastError()));
+        std::fflush(stdout);
+        return 0;
     }
 };
 

@@ -91,17 +91,19 @@ TEST_F(ClientTest, GraphicsFileStampIsChecked) {
         Cut cut;
         bool started;
         const char* box;
+        const char* failure;  // what the log says after "the graphics file: velmora.gfx "
     } cases[] = {
-        {"missing", false, 0, nullptr, false, "The graphics file velmora.gfx is missing."},
-        {"last refused stamp", true, 1403107799, nullptr, false, old},
-        {"first accepted stamp", true, 1403107800, nullptr, true, nullptr},
-        {"stamp above the signed range reads as old", true, 3000000000u, nullptr, false, old},
+        {"missing", false, 0, nullptr, false, "The graphics file velmora.gfx is missing.", "is missing"},
+        {"last refused stamp", true, 1403107799, nullptr, false, old, "has the old stamp 1403107799"},
+        {"first accepted stamp", true, 1403107800, nullptr, true, nullptr, nullptr},
+        {"stamp above the signed range reads as old", true, 3000000000u, nullptr, false, old,
+         "has the old stamp -1294967296"},
         // Cut inside the header, there is no stamp to read (0).
-        {"empty", true, 0, [](uintmax_t) { return 0; }, false, old},
-        {"cut inside the header", true, 0, [](uintmax_t) { return 6; }, false, old},
-        {"cut to 1000 bytes", true, 1403107800, [](uintmax_t) { return 1000; }, false, old},
-        {"cut in half", true, 1403107800, [](uintmax_t whole) { return whole / 2; }, false, old},
-        {"one byte short", true, 1403107800, [](uintmax_t whole) { return whole - 1; }, false, old},
+        {"empty", true, 0, [](uintmax_t) { return 0; }, false, old, "is cut short"},
+        {"cut inside the header", true, 0, [](uintmax_t) { return 6; }, false, old, "is cut short"},
+        {"cut to 1000 bytes", true, 1403107800, [](uintmax_t) { return 1000; }, false, old, "is cut short"},
+        {"cut in half", true, 1403107800, [](uintmax_t whole) { return whole / 2; }, false, old, "is cut short"},
+        {"one byte short", true, 1403107800, [](uintmax_t whole) { return whole - 1; }, false, old, "is cut short"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +117,7 @@ TEST_F(ClientTest, GraphicsFileStampIsChecked) {
         Client& client = MakeClient();
         EXPECT_EQ(client.Init(), c.started) << c.name;
         EXPECT_EQ(client.gfxVersion, int32_t(c.stamp)) << c.name;
+        EXPECT_EQ(client.startFailure, c.failure ? std::string("the graphics file: velmora.gfx ") + c.failure : "");
         if (c.box) {
             ASSERT_EQ(platform.boxes.shown.size(), 1u) << c.name;
             EXPECT_EQ(platform.boxes.shown[0].text, c.box);
@@ -161,17 +164,18 @@ TEST_F(ClientTest, AGraphicsFileWithoutTheSpritesEveryScreenNeedsIsRefused) {
         const char* name;
         Bytes file;
         bool started;
+        int missing;  // the sprite the log names, 0 for none
     } cases[] = {
-        {"random bytes, count -1", garbage(-1), false},
-        {"random bytes, the lowest count", garbage(INT32_MIN), false},
-        {"random bytes, count 0", garbage(0), false},
-        {"random bytes, count 1", garbage(1), false},
-        {"ends before the font", onlyFirst.Bytes(kStamp), false},
-        {"no picture for the font", without(2), false},
-        {"no picture for the drag cursor", without(403), false},
-        {"no picture for the first skin", without(1373), false},
-        {"no picture for the last skin", without(5764), false},
-        {"the needed sprites alone", needed.Bytes(kStamp), true},
+        {"random bytes, count -1", garbage(-1), false, 2},
+        {"random bytes, the lowest count", garbage(INT32_MIN), false, 2},
+        {"random bytes, count 0", garbage(0), false, 2},
+        {"random bytes, count 1", garbage(1), false, 2},
+        {"ends before the font", onlyFirst.Bytes(kStamp), false, 2},
+        {"no picture for the font", without(2), false, 2},
+        {"no picture for the drag cursor", without(403), false, 403},
+        {"no picture for the first skin", without(1373), false, 1373},
+        {"no picture for the last skin", without(5764), false, 5764},
+        {"the needed sprites alone", needed.Bytes(kStamp), true, 0},
     };
     const std::vector<std::string> refused = {
         "Load Error: The graphics file velmora.gfx is old - please reinstall your client."};
@@ -187,6 +191,9 @@ TEST_F(ClientTest, AGraphicsFileWithoutTheSpritesEveryScreenNeedsIsRefused) {
             boxes.push_back(box.caption + ": " + box.text);
         EXPECT_EQ(boxes, c.started ? std::vector<std::string>() : refused);
         EXPECT_EQ(client.menu != nullptr, c.started);
+        EXPECT_EQ(client.startFailure,
+                  c.missing ? "the graphics file: velmora.gfx has no picture for sprite " + std::to_string(c.missing)
+                            : "");
     }
 }
 
@@ -195,6 +202,12 @@ TEST_F(ClientTest, BackEndFallbacksFollowTheUsersAnswers) {
     const std::string ddraw = "Failed to init DirectDraw. Try OpenGL instead?";
     const int yes = platform::kIdYes;
     const int no = platform::kIdNo;
+    const int notShown = 0;  // what the system gives when the box cannot come up
+    // The log names each back end that failed, with its reason, and how the
+    // chain ended.
+    const std::string gl = "OpenGL did not start (the test failed it); ";
+    const std::string dx = "Direct3D 9 did not start (the test failed it); ";
+    const std::string dd = "DirectDraw did not start (the test failed it); ";
     const struct {
         const char* name;
         const char* option;  // null: no "engine" key
@@ -202,18 +215,22 @@ TEST_F(ClientTest, BackEndFallbacksFollowTheUsersAnswers) {
         std::vector<int> answers;
         std::vector<std::string> boxes;
         int engine;  // the back end running afterwards, 0 for none
+        std::string failure;  // after "the back end: "
     } cases[] = {
-        {"default is Direct3D 9", nullptr, {}, {}, {}, 2},
-        {"OpenGL falls back silently", "opengl", {1}, {}, {}, 2},
-        {"a word the client does not know selects OpenGL", "vulkan", {}, {}, {}, 1},
-        {"so does an empty one", "", {}, {}, {}, 1},
-        {"Direct3D 9 offers DirectDraw", nullptr, {2}, {yes}, {d3d}, 3},
-        {"declining ends the start", nullptr, {2}, {no}, {d3d}, 0},
-        {"DirectDraw offers OpenGL", "directdraw", {3}, {yes}, {ddraw}, 1},
-        {"Direct3D 9 to DirectDraw to OpenGL", "direct3d", {2, 3}, {yes, yes}, {d3d, ddraw}, 1},
-        {"OpenGL's silent fallback fails too", "opengl", {1, 2}, {no}, {d3d}, 0},
+        {"default is Direct3D 9", nullptr, {}, {}, {}, 2, ""},
+        {"OpenGL falls back silently", "opengl", {1}, {}, {}, 2, ""},
+        {"a word the client does not know selects OpenGL", "vulkan", {}, {}, {}, 1, ""},
+        {"so does an empty one", "", {}, {}, {}, 1, ""},
+        {"Direct3D 9 offers DirectDraw", nullptr, {2}, {yes}, {d3d}, 3, ""},
+        {"declining ends the start", nullptr, {2}, {no}, {d3d}, 0, dx + "DirectDraw was declined"},
+        {"DirectDraw offers OpenGL", "directdraw", {3}, {yes}, {ddraw}, 1, ""},
+        {"a box that cannot come up ends the start", "directdraw", {3}, {notShown}, {ddraw}, 0,
+         dd + "OpenGL was not offered: the box could not be shown"},
+        {"Direct3D 9 to DirectDraw to OpenGL", "direct3d", {2, 3}, {yes, yes}, {d3d, ddraw}, 1, ""},
+        {"OpenGL's silent fallback fails too", "opengl", {1, 2}, {no}, {d3d}, 0,
+         gl + dx + "DirectDraw was declined"},
         {"the chain goes round while the user agrees", nullptr, {1, 2, 3}, {yes, yes, yes, no},
-         {d3d, ddraw, d3d, ddraw}, 0},
+         {d3d, ddraw, d3d, ddraw}, 0, dx + dd + gl + dx + dd + "OpenGL was declined"},
     };
     for (const auto& c : cases) {
         WriteGraphicsFile();
@@ -236,6 +253,7 @@ TEST_F(ClientTest, BackEndFallbacksFollowTheUsersAnswers) {
         }
         client.app->window = nullptr;
         EXPECT_EQ(shown, c.boxes) << c.name;
+        EXPECT_EQ(client.startFailure, c.failure.empty() ? "" : "the back end: " + c.failure) << c.name;
         EXPECT_TRUE(platform.boxes.answers.empty()) << c.name;
         ASSERT_EQ(client.app->engine != nullptr, c.engine != 0) << c.name;
         if (c.engine) {
@@ -248,6 +266,19 @@ TEST_F(ClientTest, BackEndFallbacksFollowTheUsersAnswers) {
             EXPECT_FALSE(client.settings->options->HasKey("options", "engine")) << c.name;
         }
     }
+}
+
+// Whether or not a box could say it, the failed start names its step and the
+// reason on standard output, before the line every failed start ends with.
+TEST_F(ClientTest, AFailedStartPrintsWhichStepFailed) {
+    Client& client = MakeClient();
+    ASSERT_FALSE(client.Init());  // no graphics file
+    testing::internal::CaptureStdout();
+    Client::EndAsFailedStart();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The start failed at the graphics file: velmora.gfx is missing.\n"
+              "Main instance creation failed, exiting...\n");
+    EXPECT_EQ(platform.process.exits, std::vector<int>{1});
 }
 
 TEST_F(ClientTest, InitOpensTheSavedWindowAndTheLoginScreen) {

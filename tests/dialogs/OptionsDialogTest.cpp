@@ -340,6 +340,11 @@ TEST_F(OptionsDialogTest, ASwitchThatStartsNothingGoesBackToTheOldBackEndOrEnds)
         } else {
             EXPECT_EQ(client->app->engine, nullptr);
             EXPECT_EQ(fixture.platform.process.exits, std::vector<int>{1});
+            // The log says what each back end did, the old one last.
+            EXPECT_EQ(client->startFailure,
+                      "the back end: OpenGL did not start (the test failed it); Direct3D 9 did not start (the test "
+                      "failed it); DirectDraw did not start (the test failed it); OpenGL was declined; Direct3D 9, "
+                      "which ran before, did not start again (the test failed it)");
             EXPECT_FALSE(client->app->running);
             ConfigFile saved;
             ASSERT_TRUE(saved.Load(fixture.OptionsFolder() + "/velmora.ini"));

@@ -47,6 +47,8 @@ import world
 from world import FLOOR, NPC_ID, OFFSETS, World
 
 LEVER, CHEST = 140, 141
+# Worn on the back by the side windows' equipment (sidewindows.py).
+BACKPACK = 150
 STACK_AT = (119, 121)
 USABLE_AT = (122, 119)
 STACK_COUNT = 5
@@ -56,6 +58,7 @@ PLAYER_ID = 0x10000001
 ACTION_ITEMS = [
     (LEVER, 0, 0x400, 32, 0, "lever", 0, None),
     (CHEST, 0, 0x800, 32, 0, "chest", 0, None),
+    (BACKPACK, 0, 0x800, 32, 0, "backpack", 0, None),
 ]
 
 # spell id -> (name, mana, shading seconds, cooldown seconds, offensive, premium, the editor's seconds);

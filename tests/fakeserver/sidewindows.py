@@ -9,7 +9,8 @@ action groups (0x37), after which the client opens new containers at their
 default places. The state lives in the behaviour, so it outlasts a logout.
 
 Requests:
-- a use (0x0F) of a bag position opens that bag's container (0x0d);
+- a use (0x0F) of a bag position opens that bag's container (0x0d); the
+  backpack worn on the back (equipment slot 8) is the first bag;
 - a container close (0x10) closes it (the client has removed its window);
 - loot (0x4A) empties the container (the client closes it right after);
 - up (0x27) is taken silently;
@@ -42,12 +43,14 @@ PARTY_REMOVE = 1
 
 # Item ids of the fake world that have sprites in the generated graphics file,
 # and the container title icons.
-COINS, FLOWER, TORCH = 110, 120, 130
+COINS, FLOWER, TORCH, BACKPACK = 110, 120, 130, 150
 BACKPACK_ICON, BAG_ICON = 2853, 2854
 
-# The equipment slots 1 to 13: (item id, count).
-EQUIPMENT = [(TORCH, 1), (0, 0), (FLOWER, 1), (0, 0), (COINS, 37), (0, 0), (0, 0), (0, 0), (0, 0), (0, 0),
+# The equipment slots 1 to 13: (item id, count); slot 8 is the back.
+EQUIPMENT = [(TORCH, 1), (0, 0), (FLOWER, 1), (0, 0), (COINS, 37), (0, 0), (0, 0), (BACKPACK, 1), (0, 0), (0, 0),
              (0, 0), (0, 0), (0, 0)]
+# Where the client says a use of the back slot is: (65535, 0, slot - 1).
+BACK_SLOT = (65535, 0, 7)
 
 # The statistics of 0x14: eight skill groups (level, bonus, percent), of
 # which the client shows seven.
@@ -61,13 +64,14 @@ FRIENDS = [(b"Birch", 1, 0), (b"alder", 0, 0), (b"Ash", 1, 1)]
 class Bag:
     """One container: its index, title, title icon, capacity and items."""
 
-    def __init__(self, index, name, icon, capacity, items, position=None, loot=0, parent=0):
+    def __init__(self, index, name, icon, capacity, items, position=None, loot=0, parent=0, worn=None):
         self.index = index
         self.name = name
         self.icon = icon
         self.capacity = capacity
         self.items = list(items)
         self.position = position  # (x, y, z) of the bag on the map, or None
+        self.worn = worn          # the equipment slot position it is worn at, or None
         self.loot = loot
         self.parent = parent
 
@@ -79,7 +83,9 @@ class Bag:
 
 def demo_bags():
     return [
-        Bag(0, b"Backpack", BACKPACK_ICON, 20, [(COINS, 12), (FLOWER, 1), (TORCH, 1)], position=(119, 119, 7), loot=1),
+        # Worn on the back, and also at a map position of its own.
+        Bag(0, b"Backpack", BACKPACK_ICON, 20, [(COINS, 12), (FLOWER, 1), (TORCH, 1)], position=(119, 119, 7), loot=1,
+            worn=BACK_SLOT),
         Bag(1, b"Pouch", BAG_ICON, 8, [(TORCH, 1)], position=(122, 121, 7)),
     ]
 
@@ -201,7 +207,7 @@ class SideWindows:
     def _bag_at(self, fields):
         at = (fields.get("x"), fields.get("y"), fields.get("z"))
         for bag in self.bags.values():
-            if bag.position == at:
+            if at in (bag.position, bag.worn):
                 return bag
         return None
 

@@ -874,6 +874,7 @@ class SideWindowsBehaviourTest(unittest.TestCase):
 
     def setUp(self):
         import sidewindows
+        self.side_module = sidewindows
         self.side = sidewindows.SideWindows()
         self.server = fs.FakeServer(gfx_stamp=STAMP, behaviours=[self.side]).start()
         self.addCleanup(self.server.stop)
@@ -897,6 +898,11 @@ class SideWindowsBehaviourTest(unittest.TestCase):
         game.send(fs.encode_request(0x0F, x=119, y=119, z=7, container=0, action=0))
         opened = fs.Reader(game.receive())
         self.assertEqual((opened.u8(), opened.u8(), opened.u32(), opened.string()), (0x0d, 0, 2853, b"Backpack"))
+        # It is the backpack worn in the equipment's slot 8 (the back): a use
+        # of that slot opens it too.
+        self.assertEqual(struct.unpack_from("<HB", burst[0], 1 + 7 * 3), (self.side_module.BACKPACK, 1))
+        game.send(fs.encode_request(0x0F, x=65535, y=0, z=7, container=1, action=0))
+        self.assertEqual(game.receive()[:2], b"\x0d\x00")
         game.send(fs.encode_request(0x0F, x=122, y=121, z=7, container=0, action=0))
         self.assertEqual(game.receive()[:2], b"\x0d\x01")
         game.send(fs.encode_request(0x10, container=1))

@@ -157,6 +157,35 @@ TEST_F(GeneratedFileTest, ArrowIconsPointTheirWayAndFitAScrollButton) {
     }
 }
 
+// 891 and 892 are the minus and the plus of every button that shrinks or grows
+// something: a side window's minimise and restore, the experience window's
+// collapse and expand, the talents' points and the maps' zoom. Both have a bar
+// across the middle; only the plus has one down the middle too.
+TEST_F(GeneratedFileTest, MinusAndPlusIconsShowTheirBars) {
+    const struct {
+        int id;
+        bool plus;
+    } cases[] = {{891, false}, {892, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("sprite " + std::to_string(c.id));
+        const SpriteRecord* icon = Decode(c.id);
+        ASSERT_NE(icon, nullptr);
+        // Inked cells of the middle row and of the middle column (either of
+        // the two middle lines of an even size).
+        const int midX = icon->width / 2, midY = icon->height / 2;
+        int across = 0, down = 0;
+        for (int x = 0; x < icon->width; ++x)
+            across += Alpha(*icon, x, midY) != 0 || Alpha(*icon, x, midY - 1) != 0;
+        for (int y = 0; y < icon->height; ++y)
+            down += Alpha(*icon, midX, y) != 0 || Alpha(*icon, midX - 1, y) != 0;
+        EXPECT_GE(across, icon->width / 2);
+        if (c.plus)
+            EXPECT_EQ(down, across);
+        else
+            EXPECT_LE(down, 2) << "a minus has no bar down the middle";
+    }
+}
+
 // A skin is tiled behind every dialog: a hole would show what lies behind, a
 // seam would draw a grid over the dialog, and grey text must stay readable.
 TEST_F(GeneratedFileTest, SkinsAreOpaqueDarkAndSeamless) {

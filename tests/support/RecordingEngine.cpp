@@ -97,6 +97,8 @@ void RecordingEngine::SetColor(uint32_t color) { Record("SetColor", {C(color)});
 
 bool RecordingEngine::InitInternal() {
     Record("Init", {});
+    if (!initResult)
+        failure = "the test failed it";
     return initResult;
 }
 

@@ -136,6 +136,9 @@ const SpriteEntry kSprites[] = {
     {123, 32, 32, "flower-3", DrawWorld<123>},
     {125, 32, 32, "tree-crown", DrawWorld<125>},
     {130, 32, 32, "torch", DrawWorld<130>},
+    {140, 32, 32, "lever", DrawWorld<140>},
+    {141, 32, 32, "chest", DrawWorld<141>},
+    {150, 32, 32, "backpack", DrawWorld<150>},
     {10, 32, 32, "outfit-10-frame-0", DrawWorld<10>},
     {11, 32, 32, "outfit-10-frame-1", DrawWorld<11>},
     {12, 32, 32, "outfit-10-frame-2", DrawWorld<12>},
@@ -181,8 +184,8 @@ const SpriteEntry kSprites[] = {
     {610, 32, 32, "monster-600-frame-10", DrawWorld<610>},
     {611, 32, 32, "monster-600-frame-11", DrawWorld<611>},
     // The side windows' title-bar buttons.
-    {891, 12, 12, "icon-minimize", DrawMinimizeIcon},
-    {892, 12, 12, "icon-restore", DrawRestoreIcon},
+    {891, 12, 12, "icon-minus", DrawMinusIcon},
+    {892, 12, 12, "icon-plus", DrawPlusIcon},
     {1734, 12, 12, "icon-side-button", DrawSideIconButton},
     // The side windows: equipment placeholders, condition icons, container title icons.
     {388, 32, 32, "slot-head", DrawSideWindowSprite<388>},

@@ -15,7 +15,9 @@ const uint32_t kLight = Rgba(215, 215, 215);
 
 }  // namespace
 
-bool DrawMinimizeIcon(GfxImage& image) {
+// Centred, with bars of one size: each of these stands for both ways of a
+// button that shrinks or grows something.
+bool DrawMinusIcon(GfxImage& image) {
     return Put(image, FromPicture(
                           {
                               "............",
@@ -23,30 +25,30 @@ bool DrawMinimizeIcon(GfxImage& image) {
                               "............",
                               "............",
                               "............",
-                              "............",
-                              "............",
-                              "............",
                               "..oooooooo..",
                               "..oooooooo..",
+                              "............",
+                              "............",
+                              "............",
                               "............",
                               "............",
                           },
                           {{'o', kLight}}));
 }
 
-bool DrawRestoreIcon(GfxImage& image) {
+bool DrawPlusIcon(GfxImage& image) {
     return Put(image, FromPicture(
                           {
                               "............",
-                              ".oooooooooo.",
-                              ".oooooooooo.",
-                              ".o........o.",
-                              ".o........o.",
-                              ".o........o.",
-                              ".o........o.",
-                              ".o........o.",
-                              ".o........o.",
-                              ".oooooooooo.",
+                              "............",
+                              ".....oo.....",
+                              ".....oo.....",
+                              ".....oo.....",
+                              "..oooooooo..",
+                              "..oooooooo..",
+                              ".....oo.....",
+                              ".....oo.....",
+                              ".....oo.....",
                               "............",
                               "............",
                           },

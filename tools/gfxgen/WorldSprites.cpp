@@ -96,6 +96,38 @@ bool Torch(GfxImage& image) {
     return true;
 }
 
+// A lever on its stone base, tilted to the right.
+bool Lever(GfxImage& image) {
+    for (int i = 0; i < 14; ++i)
+        FillRect(image, 15 + i / 2, 22 - i, 3, 2, 120, 85, 45);
+    FillEllipse(image, 23, 8, 3, 3, 200, 40, 40);
+    FillRect(image, 9, 22, 14, 7, 110, 110, 115);
+    FillRect(image, 10, 23, 12, 1, 150, 150, 155);
+    return true;
+}
+
+// A wooden chest with an iron band and lock.
+bool Chest(GfxImage& image) {
+    FillRect(image, 5, 11, 22, 17, 130, 80, 35);
+    FillRect(image, 5, 11, 22, 5, 160, 105, 50);
+    FillRect(image, 5, 16, 22, 2, 90, 90, 95);
+    FillRect(image, 14, 15, 4, 5, 220, 190, 70);
+    FillRect(image, 5, 27, 22, 1, 70, 45, 20);
+    return true;
+}
+
+// A backpack: handle, body, flap with its buckle and a side pocket.
+bool Backpack(GfxImage& image) {
+    FillRect(image, 12, 4, 8, 2, 110, 70, 35);
+    FillRect(image, 12, 4, 2, 5, 110, 70, 35);
+    FillRect(image, 18, 4, 2, 5, 110, 70, 35);
+    FillRect(image, 7, 9, 18, 20, 140, 95, 50);
+    FillRect(image, 7, 9, 18, 8, 120, 78, 38);
+    FillRect(image, 15, 15, 3, 3, 220, 190, 70);
+    FillRect(image, 10, 21, 12, 5, 125, 85, 45);
+    return true;
+}
+
 // The player figure. group 0 down, 1 left, 2 up, 3 right; step 0 standing,
 // 1 and 2 the two walking frames, 3 the pose (arms up). With mask set, the
 // parts are painted in the colours that select the outfit's colours: skin
@@ -188,6 +220,12 @@ bool DrawWorldSprite(int id, GfxImage& image) {
         return Crown(image);
     if (id == 130)
         return Torch(image);
+    if (id == 140)
+        return Lever(image);
+    if (id == 141)
+        return Chest(image);
+    if (id == 150)
+        return Backpack(image);
     if (id >= 10 && id <= 33) {
         const int frame = (id - 10) % 12;
         return Figure(image, frame / 3, frame % 3, id >= 22);

@@ -5,7 +5,9 @@ saved in velmora.ini when the window is closed.
 
 velmora.exe is run as built. Where this build has no working back end it offers
 the fallbacks; the driver accepts two of them and declines the third, and the
-program must end with code 1 and its line on standard output. The stand-in
+program must end with code 1 and its line on standard output. Without an X
+display neither the window nor a box can come up: the program prints the box
+it could not show and the step that failed. The stand-in
 program (velmora.exe with a back end that draws nothing, its message boxes
 echoed to standard output) then covers what comes after the back end: the
 graphics-file check and closing the window.
@@ -82,12 +84,12 @@ def press(window, key):
 class Client:
     """One run of a program in a scratch working directory."""
 
-    def __init__(self, source, program, workdir):
+    def __init__(self, source, program, workdir, env=None):
         self.workdir = workdir
         self.out = open(os.path.join(workdir, "stdout.txt"), "w+")
         wine_run = os.path.join(source, "scripts", "wine-run")
         self.process = subprocess.Popen([wine_run, program], cwd=workdir, stdout=self.out,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, env=env)
 
     def wait(self, timeout):
         try:
@@ -253,6 +255,28 @@ def stand_in_refuses(args, name, stamp, damage, text):
         client.stop()
 
 
+def without_a_display(args):
+    """velmora.exe where no X display can be reached: Wine has no display
+    driver, so neither the window nor its error box can come up. The output
+    says what the box would have said and which step of the start failed."""
+    clear_options()
+    workdir = scratch(args.scratch, "no-display", args.gfx, GOOD_STAMP)
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    client = Client(args.source, args.program, workdir, env)
+    try:
+        code = client.wait(60)
+        output = client.output()
+        check(code == 1, f"without a display: exit code 1 (got {code})")
+        check(re.search(r'^The box "Error: Window creation failed\." could not be shown \(error \d+\)\.$', output,
+                        re.M), "without a display: the box that could not be shown is printed:\n" + output)
+        check(re.search(r"^The start failed at the main window: CreateWindowEx failed \(error \d+\)\.$", output, re.M),
+              "without a display: the failed step is printed:\n" + output)
+        check(FAILED_LINE in output, "without a display: the failure line is printed")
+    finally:
+        client.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -266,6 +290,7 @@ def main():
         setattr(args, name, os.path.abspath(getattr(args, name)))
 
     real_program(args)
+    without_a_display(args)
     stand_in_runs_and_saves(args)
     missing = "The graphics file velmora.gfx is missing."
     old = "The graphics file velmora.gfx is old - please reinstall your client."

@@ -4,6 +4,7 @@
 // show changes it prints one "state" line, so that the driver knows where to
 // click and what to expect:
 //   state client=w,h left=<width> right=<width> loaded=0|1 inv=<slot>:<item>:<count>|...
+//         back=x,y (the centre of the back cell, slot 8, on the screen; "-" when not shown)
 //         stats=<health>,<max>,<mana>,<max>,<level>,<experience>
 //         c<i>=x,y,w,h,<minimised>,<dragged> cclose<i>=x,y,w,h cloot<i>=x,y,w,h ...
 //         quests=.. spells=.. guild=.. logout=.. (button rectangles)
@@ -77,6 +78,13 @@ std::string State(Client& client) {
         if (const InventorySlot* cell = game->inventory->FindSlot(slot, true); cell && cell->itemId)
             state += std::to_string(slot) + ":" + std::to_string(cell->itemId) + ":" + std::to_string(cell->count) +
                      "|";
+    state += " back=";
+    const InventorySlot* back = game->inventory->FindSlot(8, false);
+    if (back && game->inventory->dialog)
+        state += std::to_string(game->inventory->dialog->x + back->x + 20) + "," +
+                 std::to_string(game->inventory->dialog->y + back->y + 20);
+    else
+        state += "-";
     const CStatus* status = game->status;
     state += " stats=" + std::to_string(status->health) + "," + std::to_string(status->maxHealth) + "," +
              std::to_string(status->mana) + "," + std::to_string(status->maxMana) + "," +

@@ -3,13 +3,13 @@
 server's world and side-windows behaviour (tests/fakeserver/sidewindows.py).
 
 The player enters: the equipment cells hold the server's items, the skills
-window its numbers, the friends and party lists their names. The server opens
-the backpack as it does when the player uses it: the window opens in the right
-panel; dragged by its title bar into the left panel it stays there; its close
-button sends 0x10 and the window goes. Opened again, "Loot" sends 0x4A and
-then 0x10. "Add New Person" in the friends list's menu with a typed name sends
-0x17 and the server's answer shows the name; "Leave party" sends 0x1B with the
-player's own name and 1. Quests, Spells and Guild send 0x28, 0x31 and 0x37.
+window its numbers, the friends and party lists their names. A right click on
+the backpack in the back cell sends its use (0x0F at the slot) and the server
+opens it: the window opens in the right panel; dragged by its title bar into
+the left panel it stays there; its close button sends 0x10 and the window
+goes. Opened again, "Loot" sends 0x4A and then 0x10. "Add New Person" in the
+friends list's menu with a typed name sends 0x17 and the server's answer shows
+the name; "Leave party" sends 0x1B with the player's own name and 1. Quests, Spells and Guild send 0x28, 0x31 and 0x37.
 With the pouch dragged into the left panel, Logout sends 0x13; the client
 logs in again by itself and the login burst reopens the pouch where
 "containers.ini" says it was.
@@ -109,15 +109,18 @@ def play(s):
     # The login burst: equipment, statistics, friends, party, then the action groups.
     st = s.wait_state(lambda st: st.get("loaded") == "1", "the end of the login burst")
     st = s.wait_state(lambda st: st["inv"].get(1) == (sidewindows.TORCH, 1) and st["inv"].get(5) ==
-                      (sidewindows.COINS, 37), "the equipment from the server")
+                      (sidewindows.COINS, 37) and st["inv"].get(8) == (sidewindows.BACKPACK, 1),
+                      "the equipment from the server")
     stats = sidewindows.STATS
     wanted = ",".join(str(stats[k]) for k in ("health", "max_health", "mana", "max_mana", "level", "experience"))
     s.wait_state(lambda st: st.get("stats") == wanted, "the statistics in the skills window")
     s.wait_state(lambda st: {"Birch", "alder"} <= set(st["names"]), "the friends list")
     s.wait_state(lambda st: st.get("party", "-").endswith(",0"), "the party window shown")
 
-    # The backpack opens in the right panel, at its default size.
-    s.side.open(s.server, 0)
+    # A right click on the backpack worn on the back uses it, and it opens
+    # in the right panel, at its default size.
+    s.click(*(int(v) for v in s.state["back"].split(",")), button=3)
+    s.wait_request(0x0F, {"x": 65535, "y": 0, "z": 7}, "the use of the back slot")
     st = s.wait_state(lambda st: "c0" in st and rect(st["c0"])[0] == 1000 - int(st["right"]), "the backpack")
     if rect(st["c0"])[2:] != (165, 88):
         raise Failure(f"the backpack opened at {st['c0']}, not 165 x 88")

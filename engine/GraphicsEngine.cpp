@@ -6,10 +6,7 @@ bool GraphicsEngine::SetSettings() { return true; }
 void GraphicsEngine::GenerateSprite(Sprite*, SpriteRecord*, bool) {}
 void GraphicsEngine::SetColor(uint32_t) {}
 
-bool GraphicsEngine::Init() {
-    DrawWaitingInternal();
-    return InitInternal();
-}
+bool GraphicsEngine::Init() { return InitInternal(); }
 
 void GraphicsEngine::ClearScene(uint32_t color) {
     DrawWaitingInternal();

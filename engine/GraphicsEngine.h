@@ -36,10 +36,11 @@ enum EngineType : int { kEngineNone = 0, kEngineOpenGL = 1, kEngineDirect3D = 2,
 // BeginSceneInternal fails, a missing ReadScreenInternal gives null.
 //
 // A back end may keep quads waiting to draw many in one call (QuadQueue). The
-// forwarders keep the order of the picture for it: every one but those of the
-// quads a back end may queue (rectangles, sprites, gradients and batches that
-// are not turned) first has what waits drawn (DrawWaitingInternal), and so
-// does the release of a sprite's image, so no back end can forget it.
+// forwarders keep the order of the picture for it: every one after Init but
+// those of the quads a back end may queue (rectangles, sprites, gradients and
+// batches that are not turned) first has what waits drawn
+// (DrawWaitingInternal), and so does the release of a sprite's image, so no
+// back end can forget it.
 //
 // Colours are u32 with red in the lowest byte and alpha in the highest.
 // The owner (Block) is the application object, which also hands in itself as

@@ -8,14 +8,11 @@
 #include "engine/WindowMessages.h"
 #include "platform/Platform.h"
 #include "platform/Win32.h"
+#include "platform/Win32Error.h"
 
 namespace {
 
 HWND Handle(void* window) { return static_cast<HWND>(window); }
-
-// A failed step and the system's error code, taken before anything else can
-// change it.
-std::string Failed(const char* step) { return std::string(step) + " (error " + std::to_string(::GetLastError()) + ")"; }
 
 // A main window that has just been replaced: what it hears while it is
 // destroyed (losing the focus, its own destruction) is no news for the
@@ -58,7 +55,7 @@ bool KEngine2::CreateMainWindow(bool maximised) {
     // The class stays registered for the life of the process: a second
     // application object (after the first was deleted) finds it there.
     if (!::RegisterClassExA(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        windowFailure = Failed("its class could not be registered");
+        windowFailure = WithLastError("its class could not be registered");
         platform::ShowMessageBox("Window registration failed.", "Error", platform::kMbIconExclamation);
         return false;
     }
@@ -77,7 +74,7 @@ bool KEngine2::CreateMainWindow(bool maximised) {
     clientHeight = fit.clientHeight;
     HWND handle = Handle(MakeWindow());
     if (!handle) {
-        windowFailure = Failed("CreateWindowEx failed");
+        windowFailure = WithLastError("CreateWindowEx failed");
         platform::ShowMessageBox("Window creation failed.", "Error", platform::kMbIconExclamation);
         return false;
     }

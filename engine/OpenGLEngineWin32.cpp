@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/BackEndMath.h"
+#include "platform/Win32Error.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ bool OpenGLEngine::InitInternal() {
     }
     // The step and the system's error code, taken before the release.
     auto fail = [this](const char* step) {
-        failure = std::string(step) + " failed (error " + std::to_string(::GetLastError()) + ")";
+        failure = WithLastError(std::string(step) + " failed");
         ReleaseContext();
         return false;
     };

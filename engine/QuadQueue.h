@@ -47,8 +47,6 @@ public:
     // (a device reset, the end of the back end).
     void Drop() { vertices_.clear(); }
 
-    bool Empty() const { return vertices_.empty(); }
-
 private:
     DrawCall draw_;
     // Compared only, never followed: the image of the vertices that wait.

@@ -9,56 +9,51 @@ class GameInterface;
 // tips, book). GameInterface stacks them all in one list (see its
 // constructor), and the list alone draws them and answers which one lies on
 // top at a point.
+class GameLayer : public ScreenLayer {
+public:
+    explicit GameLayer(GameInterface& game) : game_(game) {}
+
+protected:
+    GameInterface& game_;
+};
 
 // The game field: the map view with its light, the fade after entering or the
 // low-health pulse, the creatures, floating texts and the status line's
 // messages. Only the field's own rectangle is the map's: creatures' names and
 // speech reaching past it are painted over by the layers above.
-class FieldLayer : public ScreenLayer {
+class FieldLayer : public GameLayer {
 public:
-    explicit FieldLayer(GameInterface& game) : game_(game) {}
+    using GameLayer::GameLayer;
     void Draw() override;
     bool Covers(int x, int y) const override;
-
-private:
-    GameInterface& game_;
 };
 
 // The chat area between the side panels at the bottom of the screen: the
 // skin, its frames and the sunken box behind the chat panes. Its top edge is
 // the grip that resizes it.
-class ChatAreaLayer : public ScreenLayer {
+class ChatAreaLayer : public GameLayer {
 public:
-    explicit ChatAreaLayer(GameInterface& game) : game_(game) {}
+    using GameLayer::GameLayer;
     void Draw() override;
     bool Covers(int x, int y) const override;
     // The point lies on the grip along the top edge.
     bool OnEdge(int x, int y) const;
-
-private:
-    GameInterface& game_;
 };
 
 // The skin around the field between the side panels and above the chat area,
 // with the field's sunken one-pixel frame: everything there but the field.
-class FieldFrameLayer : public ScreenLayer {
+class FieldFrameLayer : public GameLayer {
 public:
-    explicit FieldFrameLayer(GameInterface& game) : game_(game) {}
+    using GameLayer::GameLayer;
     void Draw() override;
     bool Covers(int x, int y) const override;
-
-private:
-    GameInterface& game_;
 };
 
 // The health and mana bars beside, above or below the field (option
 // statbarposition; none at 0).
-class StatBarsLayer : public ScreenLayer {
+class StatBarsLayer : public GameLayer {
 public:
-    explicit StatBarsLayer(GameInterface& game) : game_(game) {}
+    using GameLayer::GameLayer;
     void Draw() override;
     bool Covers(int x, int y) const override;
-
-private:
-    GameInterface& game_;
 };

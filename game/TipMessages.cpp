@@ -35,6 +35,17 @@ float Fade(uint32_t age) {
     return 1.0f - float(age - TipMessages::kFadeOutStart) / 500.0f;
 }
 
+// The field, which the boxes are drawn clipped to; the clip leaves its right
+// and bottom edge out.
+ClipRect FieldClip(const TipMessages::View& view) {
+    ClipRect clip;
+    clip.left = float(view.originX);
+    clip.top = float(view.originY);
+    clip.right = float(view.originX + Map::kViewColumns * view.tileWidth);
+    clip.bottom = float(view.originY + Map::kViewRows * view.tileHeight);
+    return clip;
+}
+
 }  // namespace
 
 TipMessages::TipMessages() : viewSource(&TipMessages::GameView) {}
@@ -116,12 +127,7 @@ void TipMessages::Draw() {
         int y = 0;
         ScreenPosition(*tip, x, y);
 
-        ClipRect clip;
-        clip.left = float(view.originX);
-        clip.top = float(view.originY);
-        clip.right = float(view.originX + 17 * view.tileWidth);
-        clip.bottom = float(view.originY + 13 * view.tileHeight);
-        graphics->EnableClipper(clip);
+        graphics->EnableClipper(FieldClip(view));
 
         graphics->SetColor(WithAlpha(kOpaqueWhite, fade * 185));
         graphics->RenderSprite(sprites ? sprites->GetSprite(kBackgroundSprite) : nullptr, x, y);
@@ -148,9 +154,8 @@ void TipMessages::Draw() {
 TipRecord* TipMessages::TipAt(int px, int py) const {
     // The boxes are drawn clipped to the field: the part past it shows
     // nothing and takes nothing.
-    const View view = viewSource ? viewSource() : View();
-    if (px < view.originX || px >= view.originX + 17 * view.tileWidth || py < view.originY ||
-        py >= view.originY + 13 * view.tileHeight)
+    const ClipRect field = FieldClip(viewSource ? viewSource() : View());
+    if (float(px) < field.left || float(px) >= field.right || float(py) < field.top || float(py) >= field.bottom)
         return nullptr;
     for (TipRecord* tip : tips) {
         if (tip->kind == 1)

@@ -211,12 +211,8 @@ bool GUIControl::IsDisabledInTree() const {
 
 bool GUIControl::IsCoveredAt(int px, int py) const {
     const GUIManager* manager = GetManager();
-    if (!manager || !manager->root)
-        return false;
-    const GUIControl* window = this;
-    while (window->parent && window->parent != manager->root)
-        window = window->parent;
-    if (window->parent != manager->root)
+    const GUIControl* window = manager && manager->root ? manager->TopLevelOf(this) : nullptr;
+    if (!window)
         return false;
     const GUIManager::Window top = manager->WindowAt(px, py);
     return top.control ? top.control != window : top.layer != nullptr;

@@ -102,6 +102,8 @@ public:
     };
     Window WindowAt(float x, float y) const;
     Window WindowAt(int x, int y) const;
+    // The top-level control holding a control (itself when it is one), or null.
+    GUIControl* TopLevelOf(const GUIControl* control) const;
     // The point lies on the window of that control (its top-level ancestor)
     // and nothing covers it there.
     bool IsOnTop(const GUIControl* control, float x, float y) const;
@@ -230,8 +232,6 @@ private:
     };
 
     void SyncRoot();
-    // The top-level control holding a control (itself when it is one), or null.
-    GUIControl* TopLevelOf(const GUIControl* control) const;
     // The topmost top-level control at the point; with closures, the controls
     // the handled input closed count as present.
     GUIControl* TopControlAt(float x, float y, bool withClosures) const;

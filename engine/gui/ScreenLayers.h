@@ -18,7 +18,6 @@ public:
     // The topmost layer that covers the point, or null.
     const ScreenLayer* At(int x, int y) const;
     bool Holds(const ScreenLayer* layer) const;
-    const std::vector<ScreenLayer*>& BottomFirst() const { return layers_; }
 
 private:
     std::vector<ScreenLayer*> layers_;

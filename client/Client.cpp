@@ -328,12 +328,11 @@ bool Client::LoadGraphicsFile() {
                                  platform::kMbOk | platform::kMbIconExclamation);
         return false;
     }
-    const int missing = cutShort ? 0 : MissingNeededSprite(*app->sprites, *settings);
     if (cutShort)
         startFailure = "the graphics file: velmora.gfx is cut short";
     else if (gfxVersion <= SpriteStore::kOldestStamp)
         startFailure = "the graphics file: velmora.gfx has the old stamp " + std::to_string(gfxVersion);
-    else if (missing)
+    else if (const int missing = MissingNeededSprite(*app->sprites, *settings))
         startFailure = "the graphics file: velmora.gfx has no picture for sprite " + std::to_string(missing);
     else
         return true;

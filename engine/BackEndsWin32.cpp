@@ -6,19 +6,23 @@
 #include "engine/KEngine2.h"
 #include "engine/OpenGLEngineWin32.h"
 
-// The two back ends that draw through Mesa under Wine, and allocate and free
-// megabytes of its memory every frame, first make its C library keep them.
-GraphicsEngine* MakeBackEnd(int type) {
+GraphicsEngine* MakeBareBackEnd(int type) {
     switch (type) {
     case kEngineOpenGL:
-        RaiseHostMallocThresholdsUnderWine();
         return new OpenGLEngine();
     case kEngineDirect3D:
-        RaiseHostMallocThresholdsUnderWine();
         return new DirectXEngine();
     case kEngineDirectDraw:
         return new DirectDrawEngine();
     default:
         return nullptr;
     }
+}
+
+// The two back ends that draw through Mesa under Wine, and allocate and free
+// megabytes of its memory every frame, first make its C library keep them.
+GraphicsEngine* MakeBackEnd(int type) {
+    if (type == kEngineOpenGL || type == kEngineDirect3D)
+        RaiseHostMallocThresholdsUnderWine();
+    return MakeBareBackEnd(type);
 }

@@ -159,3 +159,7 @@ extern KEngine2* g_app;
 // Makes the back end of a type for this build (null for unknown types, and in
 // the native build, which has none).
 GraphicsEngine* MakeBackEnd(int type);
+// The back end alone, without what MakeBackEnd first prepares in the process
+// for it (under Wine, glibc's heap thresholds): for measuring what that spares.
+// Windows build only.
+GraphicsEngine* MakeBareBackEnd(int type);

@@ -179,8 +179,8 @@ void OpenGLEngine::DrawQueued(const Sprite* image, const std::vector<ColoredCorn
 }
 
 void OpenGLEngine::DrawWaitingInternal() {
-    queue_.Flush();
     CopyPendingBuffer();
+    queue_.Flush();
 }
 
 // With rotate the rectangle turns by angle degrees about its top-left corner.

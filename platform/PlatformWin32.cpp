@@ -1,6 +1,7 @@
 // Win32 implementation of the platform layer.
 #include "platform/Platform.h"
 #include "platform/Win32.h"
+#include "platform/Win32Error.h"
 
 #include <direct.h>
 #include <io.h>
@@ -84,8 +85,7 @@ public:
         // Without a display (under Wine: no X server to reach) no box can
         // come up, and the caller takes it for a No: the terminal at least
         // says what the box would have said. Windows gives 0 then, Wine -1.
-        std::printf("The box \"%s: %s\" could not be shown (error %lu).\n", caption.c_str(), text.c_str(),
-                    static_cast<unsigned long>(::GetLastError()));
+        std::printf("%s.\n", WithLastError("The box \"" + caption + ": " + text + "\" could not be shown").c_str());
         std::fflush(stdout);
         return 0;
     }

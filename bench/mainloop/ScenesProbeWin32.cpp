@@ -76,14 +76,10 @@ private:
 
 }  // namespace
 
-// UnraisedBackEndsWin32.cpp, apart from the client's headers, which the
-// Windows headers' names would clash with.
-GraphicsEngine* MakeUnraisedBackEnd(int type);
-
 int main(int argc, char** argv) {
     const bool inGame = argc > 1 && std::strcmp(argv[1], "game") == 0;
     if (argc > 2 && std::strcmp(argv[2], "unraised") == 0)
-        KEngine2::engineFactory = &MakeUnraisedBackEnd;
+        KEngine2::engineFactory = &MakeBareBackEnd;
     probe::Hooks hooks;
     if (inGame)
         hooks = probe::InGameHooks(SceneState);

@@ -44,11 +44,10 @@ import time
 
 import server_messages as sm
 import world
+from sidewindows import BACKPACK  # worn on the back by the side windows' equipment
 from world import FLOOR, NPC_ID, OFFSETS, World
 
 LEVER, CHEST = 140, 141
-# Worn on the back by the side windows' equipment (sidewindows.py).
-BACKPACK = 150
 STACK_AT = (119, 121)
 USABLE_AT = (122, 119)
 STACK_COUNT = 5

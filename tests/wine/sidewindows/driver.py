@@ -9,7 +9,8 @@ opens it: the window opens in the right panel; dragged by its title bar into
 the left panel it stays there; its close button sends 0x10 and the window
 goes. Opened again, "Loot" sends 0x4A and then 0x10. "Add New Person" in the
 friends list's menu with a typed name sends 0x17 and the server's answer shows
-the name; "Leave party" sends 0x1B with the player's own name and 1. Quests, Spells and Guild send 0x28, 0x31 and 0x37.
+the name; "Leave party" sends 0x1B with the player's own name and 1. Quests,
+Spells and Guild send 0x28, 0x31 and 0x37.
 With the pouch dragged into the left panel, Logout sends 0x13; the client
 logs in again by itself and the login burst reopens the pouch where
 "containers.ini" says it was.

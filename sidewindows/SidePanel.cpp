@@ -59,9 +59,7 @@ void SidePanel::CollectWindows(bool takeUnplaced) {
     }
     // The window on the move is drawn above every other one.
     if (dragged) {
-        GUIManager* gui = Client::Instance()->app->gui;
-        gui->RemoveControl(dragged->dialog, false);
-        gui->AddControl(dragged->dialog);
+        Client::Instance()->app->gui->BringToFront(dragged->dialog);
     }
     // The resting windows keep the order of their y. The dragged window goes
     // in front of the first one whose middle lies below its top edge, so it

@@ -28,6 +28,7 @@ public:
     void OnMouseDown(int x, int y) override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
+    void LetGo() override { pressed = false; }
 
     static void NoAction(void*) {}
 

@@ -84,6 +84,21 @@ void GUIControl::Unlink(GUIControl* child) {
     if (it != children.end())
         children.erase(it);
     child->parent = nullptr;
+    // Out of the tree it hears no release; it may be added again later.
+    child->LetGoTree();
+}
+
+void GUIControl::SetFlag(uint32_t mask) {
+    const bool goes = (mask & ~flags & (kHidden | kDisabled)) != 0;
+    flags |= mask;
+    if (goes)
+        LetGoTree();
+}
+
+void GUIControl::LetGoTree() {
+    LetGo();
+    for (GUIControl* child : children)
+        child->LetGoTree();
 }
 
 void GUIControl::DestroyChild(GUIControl* child) {

@@ -25,6 +25,12 @@ class KEngine2;
 // at the release point (IsCoveredAt). Moves go to every control.
 // Parents hear an event before their children, siblings in list order.
 //
+// A control that holds the mouse (a dialog's title drag or resize, a scroll
+// thumb, a text selection, a pressed button, a dragged tab) lets go at once
+// when it or an ancestor is hidden, disabled or taken out of the tree (LetGo):
+// it hears no release while it is gone, and nothing may stay held for the day
+// it shows again and the mouse moves with no button down.
+//
 // Callbacks may add, remove or close controls while an event is being
 // dispatched. Every walk therefore goes over a snapshot of each child list
 // (a control added during a dispatch does not hear that event), skips a
@@ -69,7 +75,8 @@ public:
     void SetRect(int x, int y, int width, int height);
     // Moves this control and every descendant.
     void MoveBy(int dx, int dy);
-    void SetFlag(uint32_t mask) { flags |= mask; }
+    // Hiding or disabling a control makes its subtree let go of the mouse.
+    void SetFlag(uint32_t mask);
     void ClearFlag(uint32_t mask) { flags &= ~mask; }
     uint32_t GetFlags() const { return flags; }
     bool HasFlag(uint32_t mask) const { return (flags & mask) != 0; }
@@ -90,6 +97,11 @@ public:
     virtual void OnMouseUp(int x, int y) {}
     virtual void OnMouseMove(int x, int y) {}
     virtual void OnMouseWheel(int steps) {}
+    // Ends whatever a press on this control began (a drag, a held button, a
+    // selection) without acting on it.
+    virtual void LetGo() {}
+    // LetGo for this control and every control below it.
+    void LetGoTree();
 
     // Right and bottom edges excluded.
     bool Contains(int px, int py) const { return x <= px && px < x + width && y <= py && py < y + height; }

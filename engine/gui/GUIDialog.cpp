@@ -36,7 +36,9 @@ void GUIDialog::OnMouseDown(int px, int py) {
         resizeMode = 2;
 }
 
-void GUIDialog::OnMouseUp(int, int) {
+void GUIDialog::OnMouseUp(int, int) { LetGo(); }
+
+void GUIDialog::LetGo() {
     dragging = false;
     resizeMode = 0;
 }

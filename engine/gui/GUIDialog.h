@@ -40,6 +40,7 @@ public:
     void OnMouseDown(int x, int y) override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
+    void LetGo() override;
 
     std::string title;
     int resizeMode = 0;  // 0 none, 1 width from the corner, 2 height from the bottom edge

@@ -133,6 +133,13 @@ void GUIManager::RemoveControl(GUIControl* control, bool deleteIt) {
         openMenu = nullptr;
 }
 
+void GUIManager::BringToFront(GUIControl* control) {
+    std::vector<GUIControl*>& stack = root->children;
+    auto at = std::find(stack.begin(), stack.end(), control);
+    if (at != stack.end())
+        std::rotate(at, at + 1, stack.end());
+}
+
 void GUIManager::DeleteLater(int32_t id) {
     GUIControl* control = root->FindById(id);
     // Id 0 is the root's, which is never deleted.
@@ -306,7 +313,14 @@ void GUIManager::OnMouseDown(int x, int y) {
     SyncRoot();
     // One input, one owner: the window on top hears the press alone, be it a
     // dialog, a menu or a plain control.
-    if (GUIControl* window = TopControlAt(float(x), float(y), false))
+    GUIControl* window = TopControlAt(float(x), float(y), false);
+    if (openMenu && window != openMenu) {
+        // The press that closes a menu does nothing else: the player meant
+        // to leave the menu, not to press what lies beside it.
+        RemoveControl(openMenu, true);
+        return;
+    }
+    if (window)
         window->DispatchMouseDown(x, y);
 }
 

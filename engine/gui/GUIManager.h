@@ -48,7 +48,8 @@ struct TooltipRegion {
 // menus), each above those added before it; beneath them the layers of the
 // screen (ScreenLayers, lent by the screen that draws them); beneath
 // everything, nothing. The manager's own dispatch hands a press or wheel turn
-// to the top-level control on top alone; a control acts on a release (a
+// to the top-level control on top alone; a press beside an open menu only
+// closes the menu (a press on it is the menu's); a control acts on a release (a
 // button, a menu row) only where no other window lies on top at the release
 // point; a tooltip shows only while its owner is on top at the mouse;
 // everything above the toolkit that acts on a position asks WindowAt or
@@ -83,8 +84,11 @@ public:
 
     // The manager takes ownership. A menu replaces the open one.
     void AddControl(GUIControl* control, bool atEnd = true);
-    // Searches the whole tree.
+    // Searches the whole tree. A control taken out lets go of the mouse.
     void RemoveControl(GUIControl* control, bool deleteIt);
+    // Puts a top-level control above the others; it keeps whatever it holds
+    // (a window dragged to the top goes on being dragged).
+    void BringToFront(GUIControl* control);
     void DeleteLater(int32_t id);
     // Id 0 finds the root.
     GUIControl* FindControl(int32_t id);

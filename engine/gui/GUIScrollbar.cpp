@@ -95,7 +95,9 @@ void GUIScrollbar::OnMouseMove(int, int py) {
     UpdateThumb();
 }
 
-void GUIScrollbar::OnMouseUp(int, int) {
+void GUIScrollbar::OnMouseUp(int, int) { LetGo(); }
+
+void GUIScrollbar::LetGo() {
     upPressed = false;
     downPressed = false;
     dragging = false;

@@ -31,6 +31,7 @@ public:
     void OnMouseDown(int x, int y) override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
+    void LetGo() override;
 
     void DrawArrow(int x, int y, int w, int h, bool pressed, int spriteId);
     int TrackLength() const { return height - 2 * width; }

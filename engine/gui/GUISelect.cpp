@@ -85,15 +85,35 @@ void GUISelect::SelectPrevious() {
     }
 }
 
-void GUISelect::OnMouseDown(int px, int py) {
-    if (!children.empty() && px - x >= width - kScrollbarMargin)
-        return;  // the scroll bar's
+ClipRect GUISelect::RowsClip() const {
+    ClipRect clip;
+    clip.left = float(x + 1);
+    clip.top = float(y + 1);
+    clip.right = float(x + width - 2);
+    clip.bottom = float(y + height - 2);
+    return clip;
+}
+
+int GUISelect::RowAt(int px, int py) const {
+    const ClipRect clip = RowsClip();
+    // The scroll bar lies over the rows' right end and takes its own presses.
+    const float right = Scrollbar() ? float(x + width - kScrollbarMargin) : clip.right;
+    if (rowHeight <= 0 || float(px) < clip.left || float(px) >= right || float(py) < clip.top ||
+        float(py) >= clip.bottom)
+        return -1;
     const GUIScrollbar* bar = Scrollbar();
     const int position = bar ? bar->GetPosition() : 0;
-    int row = rowHeight > 0 ? (py - (y + 1 - position)) / rowHeight : 0;
-    // Below the last row selects the last row; an empty list gives row 0.
-    row = std::min(row, int(items.size()) - 1);
-    row = std::max(row, 0);
+    const int offset = py - (y + 1 - position);
+    if (offset < 0)
+        return -1;
+    const int row = offset / rowHeight;
+    return row < int(items.size()) ? row : -1;
+}
+
+void GUISelect::OnMouseDown(int px, int py) {
+    const int row = RowAt(px, py);
+    if (row < 0)
+        return;
     const bool ctrl = owner ? owner->IsKeyDown(platform::kVkControl)
                             : platform::GetKeyState().IsAsyncKeyDown(platform::kVkControl);
     if (ctrl)
@@ -122,12 +142,7 @@ void GUISelect::Draw() {
         margin = kScrollbarMargin;
         graphics->RenderRectangle(darkColor, x + width - 17, y + 1, 1, height - 2);
     }
-    ClipRect clip;
-    clip.left = float(x + 1);
-    clip.top = float(y + 1);
-    clip.right = float(x + width - 2);
-    clip.bottom = float(y + height - 2);
-    graphics->EnableClipper(clip);
+    graphics->EnableClipper(RowsClip());
 
     const Font* font = GetFont();
     auto textWidth = [font](const std::string& s) { return font ? font->GetTextWidth(s) : 0; };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GraphicsEngine.h"
 #include "engine/gui/GUIControl.h"
 
 class GUIScrollbar;
@@ -23,9 +24,11 @@ struct GUISelectItem {
 // Dialogs fill it with AddItem, read selectedIndex or GetSelectedText and learn
 // of clicks through the base click callback, which fires after the list's own
 // mouse-down. It makes its scroll bar (its first child, scrolled in pixels)
-// once the rows no longer fit; the bar stays until Clear. A click does not give
-// the list the focus: the dialogs set it, and then Up and Down move the
-// selection.
+// once the rows no longer fit; the bar stays until Clear. A click selects the
+// row drawn at its point, inside the list's clip and left of the scroll bar;
+// a click on no row (below the last one, on the frame) changes nothing. A
+// click does not give the list the focus: the dialogs set it, and then Up and
+// Down move the selection.
 class GUISelect : public GUIControl {
 public:
     GUISelect() = default;
@@ -42,6 +45,8 @@ public:
     // Scrolls the selected row into view.
     void SyncScroll();
     GUIScrollbar* Scrollbar() const;
+    // The row drawn at a point, or -1.
+    int RowAt(int px, int py) const;
 
     void Draw() override;
     void OnMouseDown(int x, int y) override;
@@ -51,4 +56,8 @@ public:
     int selectedIndex = 0;
     int markedIndex = -1;  // the row last clicked with Ctrl held
     int rowHeight = 20;
+
+private:
+    // What the rows' drawing is cut to.
+    ClipRect RowsClip() const;
 };

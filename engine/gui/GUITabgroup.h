@@ -38,6 +38,7 @@ public:
     void OnMouseDown(int x, int y) override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
+    void LetGo() override { dragging = false; }
 
     int rightMargin = 0;
     bool alwaysScroll = false;

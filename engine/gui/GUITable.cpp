@@ -20,6 +20,7 @@ constexpr int kFirstRow = 25;
 constexpr int kRowHeight = 20;
 constexpr int kScrollUnit = 3;  // pixels per scroll-bar position
 constexpr int kScrollbarZone = 14;
+constexpr int kRowsRightMargin = 16;  // the rows' clip ends left of the scroll bar's line
 constexpr uint32_t kSortedTitle = 0xFF005AFA;
 constexpr uint32_t kTitle = 0xFF969696;
 constexpr uint32_t kRowShade = 0x1EFFFFFF;
@@ -130,14 +131,29 @@ int GUITable::FirstRowOffset() const {
     return kFirstRow - (bar ? kScrollUnit * bar->GetPosition() : 0);
 }
 
+ClipRect GUITable::RowsArea() const {
+    ClipRect area;
+    area.left = float(x);
+    area.top = float(y + kFirstRow);
+    area.right = float(x + width - kRowsRightMargin);
+    area.bottom = float(y + height);
+    return area;
+}
+
+bool GUITable::RowDrawnAt(int top, float px, float py) const {
+    if (top <= 5 || top >= height)
+        return false;  // not drawn at all
+    const ClipRect area = RowsArea();
+    return area.left <= px && px < area.right && area.top <= py && py < area.bottom && float(y + top) <= py &&
+           py < float(y + top + kRowHeight);
+}
+
 GUITableRow* GUITable::RowAt(int px, int py) const {
-    if (px < x || px >= x + width)
-        return nullptr;
     int top = FirstRowOffset();
     for (const auto& row : rows) {
         if (!row->visible)
             continue;
-        if (top > 5 && top < height && y + top <= py && py <= y + top + kRowHeight - 1)
+        if (RowDrawnAt(top, float(px), float(py)))
             return row.get();
         top += kRowHeight;
     }
@@ -206,12 +222,7 @@ void GUITable::Draw() {
             if (Sprite* arrow = owner->sprites->GetSprite(descending ? arrowDownIcon : arrowUpIcon))
                 graphics->RenderSprite(arrow, x + column.x + column.titleWidth, y + 10);
     }
-    ClipRect clip;
-    clip.left = float(x);
-    clip.top = float(y + kFirstRow);
-    clip.right = float(x + width - 16);
-    clip.bottom = float(y + height);
-    graphics->EnableClipper(clip);
+    graphics->EnableClipper(RowsArea());
 
     GUIManager* manager = GetManager();
     // A row under another window is not hovered.
@@ -226,9 +237,7 @@ void GUITable::Draw() {
         if (!row.visible)
             continue;
         if (top > 5 && top < height) {
-            const bool hovered = float(x) <= mx && mx < float(x + width - kScrollbarZone) && float(y + top) <= my &&
-                                 my <= float(y + top + kRowHeight - 1);
-            if (&row == selectedRow || hovered)
+            if (&row == selectedRow || RowDrawnAt(top, mx, my))
                 graphics->RenderRectangle(kRowShade, x, y + top, width, kRowHeight);
             for (size_t i = 0; i < columns.size(); ++i) {
                 const GUITableCell* cell = row.Cell(uint32_t(i));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GraphicsEngine.h"
 #include "engine/gui/GUIControl.h"
 #include "engine/gui/GUITableRow.h"
 
@@ -17,7 +18,10 @@ class GUIScrollbar;
 //
 // Geometry: the header band is y to y + 24; the first visible row's top lies at
 // offset 25 - 3 x scroll position from y, each visible row 20 below the last;
-// a row at offset t is drawn and hit only when 5 < t < height.
+// a row at offset t is drawn only when 5 < t < height, and its drawing is cut
+// to the rows' area (below the header, left of the scroll bar's strip, inside
+// the table). A row answers a point only where it is drawn: the part of a row
+// hidden under the titles or past the table's bottom is nobody's.
 class GUITable : public GUIControl {
 public:
     struct Column {
@@ -38,7 +42,7 @@ public:
     void RemoveRow(const GUITableRow* row);
     // Makes the scroll bar once, then sets its range for the visible rows.
     void EnableScrollbar();
-    // The visible row under a point, or null.
+    // The visible row drawn at a point, or null.
     GUITableRow* RowAt(int px, int py) const;
     GUIScrollbar* Scrollbar() const;
 
@@ -56,4 +60,9 @@ public:
 private:
     void HeaderClick(int px);
     int FirstRowOffset() const;
+    // Where rows are drawn: the clip of their drawing.
+    ClipRect RowsArea() const;
+    // Whether the visible row at offset top from y is drawn at the point; the
+    // drawing, the hover shade and the hit test all ask this.
+    bool RowDrawnAt(int top, float px, float py) const;
 };

@@ -66,6 +66,7 @@ public:
     void OnMouseDown(int x, int y) override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
+    void LetGo() override { selecting = false; }
     void OnMouseWheel(int steps) override;
 
     std::string text;

@@ -1085,8 +1085,8 @@ protected:
     }
 };
 
-// A menu left open, a dialog opened over it: the click on that dialog is the
-// dialog's, and chooses no row of the menu beneath.
+// A menu left open, a dialog opened over it: the click on that dialog only
+// closes the menu, and chooses no row of the menu beneath.
 TEST_F(WindowOnTopTest, AReleaseOnADialogOverAnOpenMenuChoosesNoRow) {
     const struct {
         const char* name;
@@ -1119,8 +1119,8 @@ TEST_F(WindowOnTopTest, AReleaseOnADialogOverAnOpenMenuChoosesNoRow) {
         DrawFrame();
         Click(p);
         EXPECT_FALSE(row.chosen());
-        EXPECT_EQ(cover->presses, 1) << "the dialog gets the press";
-        EXPECT_EQ(gui().openMenu, nullptr) << "any release closes the menu";
+        EXPECT_EQ(cover->presses, 0) << "the press that closes the menu does nothing else";
+        EXPECT_EQ(gui().openMenu, nullptr);
 
         // Without the dialog the same click chooses the row.
         gui().DeleteLater(Cover::kId);

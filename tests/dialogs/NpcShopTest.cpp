@@ -248,10 +248,13 @@ TEST_F(NpcShopTest, ACtrlClickedRowIsAskedAboutOnceAndChoosesNothing) {
     Redraw();
     EXPECT_TRUE(Requests().empty()) << "once";
 
-    // On the one-row sell list a click below the rows marks its last row; on
-    // an empty list there is no row to ask about.
+    // On the one-row sell list a click below the rows marks no row, and its
+    // row marks it; on an empty list there is no row to ask about.
     ClickControl(NpcShopDialog::kSellTabId);
     ClickRow(3, true);
+    Redraw();
+    EXPECT_TRUE(Requests().empty());
+    ClickRow(0, true);
     Redraw();
     EXPECT_EQ(Requests(), std::vector<Bytes>{Select(kTorch)});
     Dispatch(merchant::ShopOffers({}));

@@ -65,15 +65,16 @@ TEST_F(ControlsTest, ADisabledOrHiddenButtonNeverFires) {
         EXPECT_EQ(fired, 0);
         gui().RemoveControl(button, true);
     }
-    // Disabled between press and release: stays pressed until its next release.
+    // Disabled between press and release: it lets go at once, and a later
+    // release, enabled again, does not fire it.
     GUIButton* button = MakeCountingButton(10, 10, 50, 20);
     input.Down(20, 20);
     button->SetFlag(GUIControl::kDisabled);
+    EXPECT_FALSE(button->pressed);
     input.Up(20, 20);
-    EXPECT_TRUE(button->pressed);
     button->ClearFlag(GUIControl::kDisabled);
     input.Up(20, 20);
-    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(fired, 0);
 }
 
 TEST_F(ControlsTest, ButtonDrawsRaisedOrPushedWithItsCaptionCentred) {

@@ -4,6 +4,10 @@
 
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIDialog.h"
+#include "engine/gui/GUIScrollbar.h"
+#include "engine/gui/GUITab.h"
+#include "engine/gui/GUITabgroup.h"
+#include "engine/gui/GUITextbox.h"
 #include "tests/gui/GuiTest.h"
 
 namespace {
@@ -286,6 +290,76 @@ TEST_F(GUIControlTest, DeletingAControlForgetsTheFocusedDescendant) {
     gui().focus = child;
     gui().RemoveControl(panel, true);
     EXPECT_EQ(gui().focus, nullptr);
+}
+
+// A control holding the mouse (a title drag, a resize, a scroll thumb, a text
+// selection, a pressed button, a dragged tab) whose window is hidden,
+// disabled or taken out while the button is down, and released meanwhile,
+// holds nothing when the window comes back: moving the mouse with no button
+// down moves nothing, and a release there fires nothing.
+TEST_F(GUIControlTest, AHeldControlLetsGoWhenItsWindowIsHiddenDisabledOrTakenOut) {
+    struct Holder {
+        const char* what;
+        int pressX, pressY;
+    };
+    const Holder holders[] = {
+        {"title drag", 150, 105},   {"resize", 150, 247},     {"scroll thumb", 287, 140},
+        {"text selection", 112, 64 + 60}, {"pressed button", 120, 235}, {"dragged tab", 130, 170},
+    };
+    const char* ways[] = {"hidden", "disabled", "taken out"};
+    for (const Holder& holder : holders) {
+        for (const char* way : ways) {
+            const std::string name = std::string(holder.what) + ", " + way;
+            GUIDialog* window = Make<GUIDialog>(100, 100, 200, 150, 1);
+            window->SetTitle("Window");
+            window->SetFlag(GUIControl::kResizeHeight);
+            window->SetSizeLimits(100, 400, 50, 400);
+            GUIScrollbar* bar = Make<GUIScrollbar>(280, 120, 15, 100, 2, window);
+            bar->SetMaximum(100);
+            bar->SetProportion(20, 120);
+            bar->SetPosition(0);
+            GUITextbox* box = Make<GUITextbox>(105, 120, 150, 20, 3, window);
+            box->SetText("a line of text to select");
+            int fired = 0;
+            GUIButton* button = Make<GUIButton>(110, 225, 60, 20, 4, window);
+            button->action = [](void* context) { ++*static_cast<int*>(context); };
+            button->actionContext = &fired;
+            GUITabgroup* tabs = Make<GUITabgroup>(105, 160, 170, 20, 5, window);
+            tabs->SetTabWidth(50);
+            for (int i = 0; i < 2; ++i)
+                tabs->AddTab(new GUITab());
+            Frame();  // lays the tabs out
+            GUITab* tab = tabs->GetTabs().front();
+
+            input.Move(holder.pressX, holder.pressY);
+            input.Down(holder.pressX, holder.pressY);
+            input.Move(holder.pressX + 5, holder.pressY + 5);
+            if (std::string(way) == "taken out") {
+                gui().RemoveControl(window, false);
+                input.Up(holder.pressX + 5, holder.pressY + 5);
+                gui().AddControl(window);
+            } else {
+                const uint32_t flag = std::string(way) == "hidden" ? GUIControl::kHidden : GUIControl::kDisabled;
+                window->SetFlag(flag);
+                input.Up(holder.pressX + 5, holder.pressY + 5);
+                window->ClearFlag(flag);
+            }
+            const int x = window->x, y = window->y, height = window->height;
+            const int position = bar->GetPosition();
+            const float selEnd = box->selEnd;
+            const int tabX = tab->x;
+            input.Move(holder.pressX + 60, holder.pressY + 40);
+            EXPECT_EQ((std::vector<int>{window->x, window->y, window->height}), (std::vector<int>{x, y, height}))
+                << name;
+            EXPECT_EQ(bar->GetPosition(), position) << name;
+            EXPECT_EQ(box->selEnd, selEnd) << name;
+            EXPECT_EQ(tab->x, tabX) << name;
+            input.Move(120, 235);
+            input.Up(120, 235);
+            EXPECT_EQ(fired, 0) << name;
+            gui().RemoveControl(window, true);
+        }
+    }
 }
 
 }  // namespace

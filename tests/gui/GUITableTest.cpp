@@ -155,6 +155,44 @@ TEST_F(GUITableTest, ScrolledRowsAbove5PixelsAreNeitherDrawnNorHit) {
     EXPECT_EQ(shown[2], "row2") << "the first drawn row has an offset above 5";
 }
 
+// The table at (10, 10), 300 x 100, draws its rows clipped to x 10..293,
+// y 35..109: a row answers a point and shows its hover shade only there, never
+// under the column titles, past the bottom edge or in the scroll bar's strip.
+TEST_F(GUITableTest, ARowAnswersAndIsHoveredOnlyWhereItIsDrawn) {
+    struct Case {
+        const char* what;
+        int scroll;  // in 3 px units
+        int x, y;
+        int row;  // index, -1 for none
+    };
+    const Case cases[] = {
+        {"a row", 0, 20, 10 + 30, 0},
+        {"the first row's shown part", 2, 20, 10 + 26, 0},
+        {"the first row under the titles", 2, 20, 10 + 20, -1},
+        {"a drawn row's hidden part under the titles", 15, 20, 10 + 22, -1},
+        {"the last row's part past the bottom edge", 0, 20, 10 + 102, -1},
+        {"the last row's lowest shown pixel", 0, 20, 10 + 99, 3},
+        {"the strip left of the scroll bar's line", 0, 10 + 300 - 15, 10 + 50, -1},
+        {"the rightmost drawn column", 0, 10 + 300 - 17, 10 + 50, 1},
+    };
+    for (const Case& c : cases) {
+        GUITable* table = Table(100);
+        for (int i = 0; i < 10; ++i)
+            Row(table, "row" + std::to_string(i), i + 1);
+        table->EnableScrollbar();
+        table->Scrollbar()->SetPosition(c.scroll);
+        const GUITableRow* expected = c.row < 0 ? nullptr : table->rows[size_t(c.row)].get();
+        EXPECT_EQ(table->RowAt(c.x, c.y), expected) << c.what;
+        input.Move(c.x, c.y);
+        int shaded = 0;
+        for (const std::string& call : Frame())
+            if (call.rfind("RenderRectangle(0x1effffff,", 0) == 0)
+                ++shaded;
+        EXPECT_EQ(shaded, c.row < 0 ? 0 : 1) << c.what;
+        gui().RemoveControl(table, true);
+    }
+}
+
 TEST_F(GUITableTest, TextCellsAreShortenedToTheirColumnButOneCharacterNeverIs) {
     GUITable* table = Make<GUITable>(10, 10, 300, 200, 1);
     table->AddColumn("N", 25);  // room for less than 6 px

@@ -1,6 +1,8 @@
 // The select list, the scroll bar and the context menu.
 #include "engine/Font.h"
 #include "engine/Sprite.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUIMenu.h"
 #include "engine/gui/GUIScrollbar.h"
 #include "engine/gui/GUISelect.h"
@@ -50,7 +52,7 @@ TEST_F(ListsTest, SelectClicksPickTheRowUnderThePointOrMarkItWithCtrl) {
     };
     const Case cases[] = {
         {11, false, 0, -1},  {50, false, 1, -1}, {71, true, 1, 3},
-        {110, false, 4, 3},  // scrolled by 0: the fifth visible row
+        {109, false, 4, 3},  // scrolled by 0: the fifth visible row
     };
     for (const Case& c : cases) {
         if (c.ctrl)
@@ -69,15 +71,45 @@ TEST_F(ListsTest, SelectClicksPickTheRowUnderThePointOrMarkItWithCtrl) {
     EXPECT_EQ(list->selectedIndex, 3);
 }
 
-TEST_F(ListsTest, SelectClickBelowTheLastRowSelectsItAndAnEmptyListRowZero) {
+// The list at (10, 10), 150 x 102, clips its rows to x 11..157, y 11..109;
+// with a scroll bar the rows end at x 143, where the bar's strip begins.
+TEST_F(ListsTest, SelectClicksAnswerOnlyTheRowDrawnAtThePoint) {
+    struct Case {
+        const char* what;
+        int rows, scroll, x, y;
+        int selected;  // after a click with row 2 selected before
+    };
+    const Case cases[] = {
+        {"a row", 8, 0, 20, 50, 1},
+        {"below the last row", 2, 0, 20, 100, 2},
+        {"an empty list", 0, 0, 20, 30, 2},
+        {"the frame's top line", 8, 0, 20, 10, 2},
+        {"the frame's left line", 8, 0, 10, 50, 2},
+        {"the clipped line above the bottom edge", 8, 0, 20, 110, 2},
+        {"a row half scrolled out of view, on its shown half", 8, 30, 20, 15, 1},
+        {"the next row drawn under the bottom edge, past the clip", 8, 25, 20, 110, 2},
+        {"the scroll bar's strip", 8, 0, 150, 50, 2},
+    };
+    for (const Case& c : cases) {
+        GUISelect* list = List(c.rows);
+        list->selectedIndex = 2;
+        if (c.scroll)
+            list->Scrollbar()->SetPosition(c.scroll);
+        input.Click(c.x, c.y);
+        EXPECT_EQ(list->selectedIndex, c.selected) << c.what;
+        EXPECT_EQ(list->markedIndex, -1) << c.what;
+        gui().RemoveControl(list, true);
+    }
+    // No row is no mark either.
     GUISelect* list = List(2);
+    test.platform.keys.down.insert(platform::kVkControl);
     input.Click(20, 100);
-    EXPECT_EQ(list->selectedIndex, 1);
+    test.platform.keys.down.clear();
+    EXPECT_EQ(list->markedIndex, -1);
+    list->selectedIndex = 1;
     list->Clear();
     EXPECT_EQ(list->selectedIndex, 1) << "Clear keeps the index";
     EXPECT_EQ(list->GetSelectedText(), "");
-    input.Click(20, 100);
-    EXPECT_EQ(list->selectedIndex, 0);
 }
 
 TEST_F(ListsTest, SelectUpAndDownMoveTheSelectionOfTheFocusedListIntoView) {
@@ -353,6 +385,53 @@ TEST_F(MenuTest, AReleaseChoosesTheRowUnderItAndAlwaysClosesTheMenu) {
         EXPECT_EQ(chosen, c.chosen) << c.x << "," << c.y;
         EXPECT_EQ(gui().openMenu, nullptr);
         EXPECT_TRUE(gui().root->children.empty());
+    }
+}
+
+// The press that closes a menu does nothing else: a button beside it, or in a
+// dialog beside it, does not fire, and a release that follows on the menu's
+// rows chooses nothing. A press on the menu stays the menu's.
+TEST_F(MenuTest, APressBesideAnOpenMenuOnlyClosesIt) {
+    struct Case {
+        const char* what;
+        int downX, downY, upX, upY;
+        std::vector<int> chosen;
+        int fired;
+    };
+    const Case cases[] = {
+        {"a plain button", 20, 20, 20, 20, {}, 0},
+        {"a dialog's button", 420, 120, 420, 120, {}, 0},
+        {"beside, released on a row", 20, 20, 150, 110, {}, 0},
+        {"on a row", 150, 110, 150, 110, {1}, 0},
+    };
+    for (const Case& c : cases) {
+        int fired = 0;
+        auto count = [](void* context) { ++*static_cast<int*>(context); };
+        GUIButton* plain = Make<GUIButton>(10, 10, 50, 20, 1);
+        plain->action = count;
+        plain->actionContext = &fired;
+        GUIDialog* dialog = Make<GUIDialog>(400, 100, 100, 60, 2);
+        GUIButton* inDialog = Make<GUIButton>(410, 110, 50, 20, 3, dialog);
+        inDialog->action = count;
+        inDialog->actionContext = &fired;
+        chosen.clear();
+        Menu();
+        input.Move(c.downX, c.downY);
+        input.Down(c.downX, c.downY);
+        input.Move(c.upX, c.upY);
+        input.Up(c.upX, c.upY);
+        EXPECT_EQ(chosen, c.chosen) << c.what;
+        EXPECT_EQ(fired, c.fired) << c.what;
+        EXPECT_EQ(gui().openMenu, nullptr) << c.what;
+        // Without the menu the same click presses the button.
+        if (c.downX < 100) {
+            input.Move(c.downX, c.downY);
+            input.Down(c.downX, c.downY);
+            input.Up(c.downX, c.downY);
+            EXPECT_EQ(fired, 1) << c.what;
+        }
+        gui().RemoveControl(plain, true);
+        gui().RemoveControl(dialog, true);
     }
 }
 

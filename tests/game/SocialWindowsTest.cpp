@@ -654,4 +654,28 @@ TEST_F(SkillsWindowTest, TooltipsCoverOnlyTheVisiblePartOfTheirRows) {
     EXPECT_EQ(Tooltip(CStatus::kFirstTooltipKey + 8), nullptr) << "brewing lies below a 200 px window";
 }
 
+// At the bottom of the content a row's tooltip ends where the content is
+// clipped (y + height - 18), and a row that starts there has none.
+TEST_F(SkillsWindowTest, TooltipsEndWhereTheContentIsClipped) {
+    Start();
+    CStatus* status = Status();
+    // The experience row's region lies from y 216, 18 px high, unscrolled.
+    const struct {
+        int frameHeight;
+        bool region;
+        int bottom;  // one past the region's last line
+    } cases[] = {{140, true, 100 + 140 - 18}, {134, false, 0}};
+    for (const auto& c : cases) {
+        status->dialog->SetRect(100, 100, 200, c.frameHeight);
+        status->Update();
+        TextsOf(status);
+        const TooltipRegion* region = Tooltip(CStatus::kFirstTooltipKey);
+        EXPECT_EQ(region != nullptr, c.region) << c.frameHeight;
+        if (!region || !c.region)
+            continue;
+        EXPECT_EQ(region->y, 216.0f) << c.frameHeight;
+        EXPECT_EQ(region->y + region->height, float(c.bottom)) << c.frameHeight;
+    }
+}
+
 }  // namespace

@@ -173,12 +173,7 @@ void CStatus::Draw() {
     graphics->RenderBox(x, fy + 25, fw - 33, 20, dark, light, 0);
     graphics->RenderRectangle(dark, dialog->x + fw - 17, fy + 20, 1, fh - 32);
     graphics->RenderBox(x, fy + 50, fw - 33, fh - 67, dark, light, kBackground);
-    ClipRect clip;
-    clip.left = float(x);
-    clip.top = float(fy + 51);
-    clip.right = float(x + fw - 33);
-    clip.bottom = float(fy + fh - 18);
-    graphics->EnableClipper(clip);
+    graphics->EnableClipper(ContentClip().Clip());
     int y = fy + 50 - kScrollStep * (scrollbar ? scrollbar->GetPosition() : 0);
     if (page == 0) {
         DrawSkillsPage(x, y);
@@ -287,33 +282,28 @@ void CStatus::DrawRow(const std::string& label, const std::string& value, int pe
     y += 8;
 }
 
+PixelRect CStatus::ContentClip() const {
+    const int x = dialog->x + 8;
+    return {x, dialog->y + 51, x + dialog->width - 33, dialog->y + dialog->height - 18};
+}
+
 void CStatus::SetRowTooltip(int index, const std::string& line1, const std::string& line2, int x, int y,
                             int height) {
     if (!dialog)
         return;
     const int key = kFirstTooltipKey + index;
-    const int contentTop = dialog->y + 51;
-    int top = y + 5 - contentTop;
-    if (top < 0) {
-        if (top <= -height) {
-            gui->RemoveTooltip(key);
-            return;
-        }
-        height += top;
-        top = 0;
-    }
-    const int bottom = dialog->height - 68;
-    if (top + height > bottom) {
-        if (top > bottom) {
-            gui->RemoveTooltip(key);
-            return;
-        }
-        height -= top + height - bottom;
+    // The region starts 5 px into the row and answers only where the row is
+    // seen: a row scrolled under the tab strip or below the box has none.
+    const PixelRect region = PixelRect{x + 5, y + 5, x + 5 + dialog->width - 45, y + 5 + height}.Within(ContentClip());
+    if (region.Empty()) {
+        gui->RemoveTooltip(key);
+        return;
     }
     std::vector<std::string> lines{line1};
     if (!line2.empty())
         lines.push_back(line2);
-    gui->AddTooltip(key, dialog, float(x + 5), float(contentTop + top), float(dialog->width - 45), float(height), lines);
+    gui->AddTooltip(key, dialog, float(region.left), float(region.top), float(region.right - region.left),
+                    float(region.bottom - region.top), lines);
 }
 
 void CStatus::SetSkillTooltip(int index, int percent, int x, int y) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/GameControlIds.h"
+#include "sidewindows/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 #include "sidewindows/TalentTable.h"
 
@@ -56,8 +57,10 @@ public:
     // The same with " + n" or " - n" behind the value.
     void DrawSkillLine(const std::string& label, uint64_t value, int percent, int bonus, int x, int& y,
                        uint32_t color);
+    // The inside of the content box, which the rows are clipped to.
+    PixelRect ContentClip() const;
     // Registers the tooltip of row index (key 50 + index) over the part of
-    // the row that lies inside the visible content, or removes it.
+    // the row that lies inside ContentClip, or removes it when none does.
     void SetRowTooltip(int index, const std::string& line1, const std::string& line2, int x, int y, int height);
     void SetSkillTooltip(int index, int percent, int x, int y);
 

@@ -25,8 +25,6 @@ const uint32_t kDropTargetEdge = 0xFFFFFFFF;
 const uint32_t kCountColor = 0xFFC8C8C8;
 const int kCellSize = 36;
 const int kItemSize = 32;
-// A cell is hit up to 6 pixels before its corner; neighbours overlap there.
-const int kHitSlack = 6;
 const int kGridTop = 30;
 
 }  // namespace
@@ -90,20 +88,27 @@ void Container::CellPosition(int slot, int& x, int& y) const {
     y = dialog->y + kGridTop - position * perRow + (slot / perRow) * kCellPitch;
 }
 
+PixelRect Container::GridClip() const {
+    const int fx = dialog->x;
+    const int fy = dialog->y;
+    return {fx + 8, fy + 26, fx + dialog->width - 31, fy + dialog->height - 18};
+}
+
+PixelRect Container::CellRect(int slot) const {
+    int x = 0;
+    int y = 0;
+    CellPosition(slot, x, y);
+    return PixelRect{x, y, x + kCellSize, y + kCellSize}.Within(GridClip());
+}
+
 ContainerSlot* Container::HitSlot(int x, int y) {
     if (minimized || !dialog || dialog->width <= 0)
         return nullptr;
-    const int fx = dialog->x;
-    const int fy = dialog->y;
-    if (x < fx || x > fx + dialog->width || y < fy + 20 || y > fy + dialog->height - 18)
-        return nullptr;
-    for (int i = 0; i < usedCount; ++i) {
-        int cx = 0;
-        int cy = 0;
-        CellPosition(i, cx, cy);
-        if (cx - kHitSlack <= x && x <= cx + kCellPitch && cy - kHitSlack <= y && y <= cy + kCellPitch)
-            return i < kSlots ? slots[i] : nullptr;
-    }
+    // Cells past the hundredth have no record: they never answer.
+    const int cells = std::min(usedCount, kSlots);
+    for (int i = 0; i < cells; ++i)
+        if (CellRect(i).Contains(x, y))
+            return slots[i];
     return nullptr;
 }
 
@@ -166,28 +171,29 @@ void Container::Draw() {
     const uint32_t color2 = gui->root->darkColor;
     graphics->RenderBox(fx + 8, fy + 25, fw - 31, fh - 42, color2, color1, kCellFill);
     graphics->RenderRectangle(color2, fx + fw - 17, fy + 20, 1, fh - 32);
-    ClipRect clip;
-    clip.left = float(fx + 8);
-    clip.top = float(fy + 26);
-    clip.right = float(fx + fw - 31);
-    clip.bottom = float(fy + fh - 18);
-    graphics->EnableClipper(clip);
+    graphics->EnableClipper(GridClip().Clip());
+    // During a drag the cell a drop at the pointer would land in is framed:
+    // the same question the drop asks.
+    const ContainerSlot* target =
+        dragging && gui->IsOnTop(dialog, float(pointerX), float(pointerY)) ? HitSlot(pointerX, pointerY) : nullptr;
     for (int i = 0; i < usedCount; ++i) {
+        // Cells wholly out of view are skipped; the clipper cuts the others.
+        if (CellRect(i).Empty())
+            continue;
         int cx = 0;
         int cy = 0;
         CellPosition(i, cx, cy);
-        DrawSlot(cx, cy, i);
+        DrawSlot(cx, cy, i, target && target->index == i);
     }
     graphics->DisableClipper();
 }
 
-void Container::DrawSlot(int x, int y, int slot) {
+void Container::DrawSlot(int x, int y, int slot, bool dropTarget) {
     Graphics* graphics = app->graphics;
     const ContainerSlot* record = slot >= 0 && slot < kSlots ? slots[slot] : nullptr;
     uint32_t topLeft = gui->root->darkColor;
     uint32_t bottomRight = gui->root->lightColor;
-    if (dragging && x <= pointerX && pointerX <= x + 34 && y <= pointerY && pointerY <= y + 34 &&
-        gui->IsOnTop(dialog, float(pointerX), float(pointerY)))
+    if (dropTarget)
         topLeft = bottomRight = kDropTargetEdge;
     graphics->RenderBox(x, y, kCellSize, kCellSize, topLeft, bottomRight, kCellFill);
     if (!record || record->itemId <= 0)

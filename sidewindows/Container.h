@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sidewindows/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 
 // One cell of a container window. The records live as long as their window
@@ -33,18 +34,27 @@ public:
     void SetMouse(int x, int y, bool dragging);
     // The slot of an index 0 .. 99, otherwise null.
     ContainerSlot* GetSlot(int slot);
-    // The slot whose cell lies under a screen point, or null (also while
-    // minimised, and for the empty cells past the hundredth); the mouse
-    // actions ask it only where this window lies on top.
+    // The slot whose cell is drawn at a screen point (CellRect), or null
+    // (also while minimised, and for the empty cells past the hundredth);
+    // the mouse actions ask it only where this window lies on top.
     ContainerSlot* HitSlot(int x, int y);
-    // The top-left corner of a cell on the screen, for drawing and hitting
-    // alike (and for the tests that click it); cells are kCellPitch apart.
+    // The top-left corner of a cell on the screen, scrolled (and for the
+    // tests that click it); cells are kCellPitch apart.
     void CellPosition(int slot, int& x, int& y) const;
+    // The inside of the grid's sunken box, which the cells are clipped to.
+    PixelRect GridClip() const;
+    // A cell as it is seen: its box at CellPosition cut to GridClip, empty
+    // once scrolled out of view. The drawing, the drop-target frame and
+    // HitSlot all take it from here, so a cell scrolled half under the
+    // title answers on its visible half only, and the gap between two cells
+    // is neither's.
+    PixelRect CellRect(int slot) const;
 
     void Relayout() override;
     void Update() override;
     void Draw() override;
-    void DrawSlot(int x, int y, int slot);
+    // One cell at its corner; a drop target is framed in white.
+    void DrawSlot(int x, int y, int slot, bool dropTarget);
 
     // The title-bar buttons' actions; the argument is the address of `index`.
     static void OnCloseButton(void* index);

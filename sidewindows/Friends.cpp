@@ -148,29 +148,31 @@ void Friends::Draw() {
     const Look look = FrameLook();
     // The tab buttons' strip, then the list below it.
     graphics->RenderBox(look.x + 8, look.y + 25, look.w - 33, 20, look.dark, look.light, 0);
-    BeginList(look, 50, 27);
-    const int y0 = look.y + 55 - kScrollStep * look.scroll;
+    BeginList(look, kList);
     for (size_t i = 0; i < view.size(); ++i) {
-        const int rowY = y0 + kRowHeight * int(i);
-        if (rowY + kRowHeight < look.y + 51 || rowY > look.y + look.h - 18)
+        // Rows wholly outside the box are skipped; the clipper cuts the others.
+        if (RowRect(look, kList, i).Empty())
             continue;
-        graphics->RenderText(view[i].name, look.x + 13, rowY, view[i].online ? kOnlineColor : kOfflineColor, true);
+        graphics->RenderText(view[i].name, look.x + 13, RowTop(look, kList, i),
+                             view[i].online ? kOnlineColor : kOfflineColor, true);
     }
     // The hint belongs to an empty list, not to one whose people are all hidden.
     if (activeList != kGuildList && lists[activeList].empty()) {
+        const int y0 = RowTop(look, kList, 0);
         graphics->RenderText("Right click here to", look.x + 13, y0, kHintColor, true);
         graphics->RenderText("add people.", look.x + 13, y0 + kRowHeight, kHintColor, true);
     }
     graphics->DisableClipper();
 }
 
-FriendEntry Friends::EntryAt(int, int y) const {
-    const int row = RowAt(y, 55, kRowHeight, view.size());
+FriendEntry Friends::EntryAt(int x, int y) const {
+    const int row = RowAt(x, y, kList, view.size());
     return row < 0 ? FriendEntry() : view[size_t(row)];
 }
 
 void Friends::ContextMenu(int x, int y) {
-    if (!ListShownAt(x, y))
+    // The menu belongs to the list: the title and the tab strip open none.
+    if (!ListShownAt(x, y, kList))
         return;
     menuTarget = EntryAt(x, y).name;
     const bool guild = activeList == kGuildList;

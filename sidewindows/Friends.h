@@ -36,6 +36,8 @@ public:
     enum MenuItem { kMenuSpacer = 0, kMenuMessage = 1, kMenuRemove = 2, kMenuAdd = 3, kMenuToggleOffline = 4 };
     static constexpr int kRowHeight = 15;
     static constexpr int kMinHeight = 107;
+    // The list below the tab strip: its box from 50 px down, rows from 55.
+    static constexpr ListLayout kList{50, 27, 55, kRowHeight};
 
     Friends();
     ~Friends() override;
@@ -60,9 +62,9 @@ public:
     // Adds the scroll bar and the tab buttons to the frame, once.
     void EnsureControls();
 
-    // The row under the point (only y counts), or an offline entry without name.
+    // The row drawn at the point, or an offline entry without name.
     FriendEntry EntryAt(int x, int y) const;
-    // Right button: the menu of the name under the point.
+    // Right button in the list: the menu of the name drawn at the point.
     void ContextMenu(int x, int y);
     static void OnMenuItem(int itemId, void* window);
     void ShowAddDialog();

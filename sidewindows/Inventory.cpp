@@ -20,7 +20,8 @@ namespace {
 
 const uint32_t kCellFill = 0x1E000000;
 const uint32_t kOpaqueWhite = 0xFFFFFFFF;
-const int kCellHit = 42;
+// A cell's box: its edges run from its corner to 40 pixels right and down.
+const int kCellSize = 41;
 const int kIconSize = 11;
 
 struct CellLayout {
@@ -149,15 +150,18 @@ std::vector<InventorySlot*> Inventory::VisibleSlots() {
     return shown;
 }
 
+PixelRect Inventory::CellRect(const InventorySlot& slot) const {
+    const int x = dialog->x + slot.x;
+    const int y = dialog->y + slot.y;
+    return {x, y, x + kCellSize, y + kCellSize};
+}
+
 InventorySlot* Inventory::HitSlot(int x, int y) {
     if (minimized || !dialog)
         return nullptr;
-    for (InventorySlot* slot : VisibleSlots()) {
-        const int sx = dialog->x + slot->x;
-        const int sy = dialog->y + slot->y;
-        if (sx <= x && x < sx + kCellHit && sy <= y && y < sy + kCellHit)
+    for (InventorySlot* slot : VisibleSlots())
+        if (CellRect(*slot).Contains(x, y))
             return slot;
-    }
     return nullptr;
 }
 
@@ -219,26 +223,31 @@ void Inventory::Draw() {
         }
     }
 
+    // During a drag the cell a drop at the pointer would land in is framed:
+    // the same question the drop asks.
+    const InventorySlot* target =
+        dragging && gui->IsOnTop(dialog, float(pointerX), float(pointerY)) ? HitSlot(pointerX, pointerY) : nullptr;
     for (InventorySlot* slot : VisibleSlots()) {
+        const PixelRect cell = CellRect(*slot);
         if (slot->itemId > 0)
-            DrawSlot(fx + slot->x, fy + slot->y, slot->itemId, slot->count);
+            DrawSlot(cell.left, cell.top, slot->itemId, slot->count, slot == target);
         else
-            DrawSlot(fx + slot->x, fy + slot->y, slot->placeholder, 0);
+            DrawSlot(cell.left, cell.top, slot->placeholder, 0, slot == target);
     }
 }
 
-void Inventory::DrawSlot(int x, int y, int id, int count) {
+void Inventory::DrawSlot(int x, int y, int id, int count, bool dropTarget) {
     Graphics* graphics = app->graphics;
     uint32_t topLeft = gui->root->darkColor;
     uint32_t bottomRight = gui->root->lightColor;
-    if (dragging && x <= pointerX && pointerX <= x + 42 && y <= pointerY && pointerY <= y + 42 &&
-        gui->IsOnTop(dialog, float(pointerX), float(pointerY)))
+    if (dropTarget)
         topLeft = bottomRight = kOpaqueWhite;
-    graphics->RenderRectangle(topLeft, x, y, 40, 1);
-    graphics->RenderRectangle(topLeft, x, y + 1, 1, 39);
-    graphics->RenderRectangle(bottomRight, x, y + 40, 41, 1);
-    graphics->RenderRectangle(bottomRight, x + 40, y, 1, 40);
-    graphics->RenderRectangle(kCellFill, x + 1, y + 1, 39, 39);
+    const int last = kCellSize - 1;  // the bottom and right edges' offset
+    graphics->RenderRectangle(topLeft, x, y, last, 1);
+    graphics->RenderRectangle(topLeft, x, y + 1, 1, last - 1);
+    graphics->RenderRectangle(bottomRight, x, y + last, kCellSize, 1);
+    graphics->RenderRectangle(bottomRight, x + last, y, 1, last);
+    graphics->RenderRectangle(kCellFill, x + 1, y + 1, last - 1, last - 1);
     if (id == 0)
         return;
     if (app->sprites)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/GameControlIds.h"
+#include "sidewindows/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 
 class GUIButton;
@@ -50,16 +51,21 @@ public:
     void SetMouse(int x, int y, bool dragging);
     // The cell with that slot id: among all twelve, or only the shown ones.
     InventorySlot* FindSlot(int slotId, bool all);
-    // The shown cell under a screen point, or null (also while minimised);
-    // the mouse actions ask it only where this window lies on top.
+    // The shown cell drawn at a screen point (CellRect), or null (also while
+    // minimised); the mouse actions ask it only where this window lies on top.
     InventorySlot* HitSlot(int x, int y);
     // The cells of the current mode, placed for the frame's width.
     std::vector<InventorySlot*> VisibleSlots();
+    // A shown cell's box as DrawSlot draws it, 41 pixels square at the
+    // cell's place on the frame (as VisibleSlots last placed it). The
+    // drawing, the drop-target frame and HitSlot all take it from here.
+    PixelRect CellRect(const InventorySlot& slot) const;
 
     void Update() override;
     void SetMinimized(bool minimized) override;
     void Draw() override;
-    void DrawSlot(int x, int y, int id, int count);
+    // One cell at its corner; a drop target is framed in white.
+    void DrawSlot(int x, int y, int id, int count, bool dropTarget);
 
     std::vector<InventorySlot*> slots;  // owned, the twelve cells in layout order
     std::map<int, bool> conditions;     // condition id (also its icon's sprite) -> active

@@ -33,32 +33,42 @@ ListWindow::Look ListWindow::FrameLook() const {
     return look;
 }
 
-void ListWindow::BeginList(const Look& look, int top, int clipRight) {
+void ListWindow::BeginList(const Look& look, const ListLayout& list) {
     Graphics* graphics = app->graphics;
     graphics->RenderRectangle(look.dark, look.x + look.w - 17, look.y + 20, 1, look.h - 32);
-    graphics->RenderBox(look.x + 8, look.y + top, look.w - 33, look.h - top - 17, look.dark, look.light, kListFill);
-    ClipRect clip;
-    clip.left = float(look.x + 8);
-    clip.top = float(look.y + top + 1);
-    clip.right = float(look.x + look.w - clipRight);
-    clip.bottom = float(look.y + look.h - 18);
-    graphics->EnableClipper(clip);
+    graphics->RenderBox(look.x + 8, look.y + list.boxTop, look.w - 33, look.h - list.boxTop - 17, look.dark,
+                        look.light, kListFill);
+    graphics->EnableClipper(ListArea(look, list).Clip());
 }
 
-int ListWindow::RowAt(int y, int firstRow, int rowHeight, size_t count) const {
-    if (!dialog)
+PixelRect ListWindow::ListArea(const Look& look, const ListLayout& list) {
+    return {look.x + 8, look.y + list.boxTop + 1, look.x + look.w - list.clipRight, look.y + look.h - 18};
+}
+
+int ListWindow::RowTop(const Look& look, const ListLayout& list, size_t row) {
+    return look.y + list.firstRow - kScrollStep * look.scroll + list.rowHeight * int(row);
+}
+
+PixelRect ListWindow::RowRect(const Look& look, const ListLayout& list, size_t row) {
+    const PixelRect area = ListArea(look, list);
+    const int top = RowTop(look, list, row);
+    return PixelRect{area.left, top, area.right, top + list.rowHeight}.Within(area);
+}
+
+int ListWindow::RowAt(int x, int y, const ListLayout& list, size_t count) const {
+    if (!dialog || list.rowHeight <= 0)
         return -1;
-    const int top = dialog->y + firstRow - kScrollStep * (scrollbar ? scrollbar->GetPosition() : 0);
-    for (size_t i = 0; i < count; ++i) {
-        const int rowTop = top + rowHeight * int(i);
-        if (rowTop <= y && y <= rowTop + rowHeight)
-            return int(i);
-    }
-    return -1;
+    const Look look = FrameLook();
+    const int offset = y - RowTop(look, list, 0);
+    if (offset < 0)
+        return -1;
+    // The band the arithmetic names, confirmed against the rectangle Draw uses.
+    const size_t row = size_t(offset / list.rowHeight);
+    return row < count && RowRect(look, list, row).Contains(x, y) ? int(row) : -1;
 }
 
-bool ListWindow::ListShownAt(int x, int y) const {
-    return dialog && !dialog->HasFlag(GUIControl::kHidden) && InListArea(x, y);
+bool ListWindow::ListShownAt(int x, int y, const ListLayout& list) const {
+    return dialog && !dialog->HasFlag(GUIControl::kHidden) && ListArea(FrameLook(), list).Contains(x, y);
 }
 
 GUIMenu* ListWindow::OpenMenu(GUIMenu::SelectCallback callback, void* context, int y, int height) {

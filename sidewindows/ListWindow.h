@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/gui/GUIMenu.h"
+#include "sidewindows/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 
 // What the friends and the party windows share: a scrolled column of rows in
@@ -34,21 +35,37 @@ public:
 protected:
     ListWindow(int windowId, int scrollbarId, int menuId, int nameDialogId);
 
+    // Where a window's list lies on its frame, in pixels from the frame's edges.
+    struct ListLayout {
+        int boxTop;     // the sunken box's top edge, below the frame's top
+        int clipRight;  // where the rows are cut off, left of the frame's right edge
+        int firstRow;   // the first row's top below the frame's top, before scrolling
+        int rowHeight;
+    };
+
     // Only while the frame exists.
     Look FrameLook() const;
-    // The line left of the scroll bar and the list's sunken box from `top`
-    // pixels below the frame's top edge to 17 above its bottom; from then on
-    // drawing is clipped to the box's inside, which ends `clipRight` pixels
-    // from the frame's right edge, until the caller disables the clipper.
-    void BeginList(const Look& look, int top, int clipRight);
-    // Which of `count` rows of `rowHeight` pixels holds the screen y (only y
-    // counts), the first row starting `firstRow` pixels below the frame's top
-    // before scrolling; -1 for none. A y on the border of two rows is the
-    // upper one's.
-    int RowAt(int y, int firstRow, int rowHeight, size_t count) const;
-    // Whether the frame is shown and the point lies in its list area: where a
-    // right click that the game screen routes here opens the window's menu.
-    bool ListShownAt(int x, int y) const;
+    // The line left of the scroll bar and the list's sunken box from
+    // `boxTop` pixels below the frame's top edge to 17 above its bottom; from
+    // then on drawing is clipped to ListArea until the caller disables the
+    // clipper.
+    void BeginList(const Look& look, const ListLayout& list);
+    // The inside of the sunken box that the rows are clipped to: the only
+    // place where a row is seen, so the only place where one answers a click.
+    static PixelRect ListArea(const Look& look, const ListLayout& list);
+    // The screen y where a row's band starts, moved up by the scroll bar.
+    static int RowTop(const Look& look, const ListLayout& list, size_t row);
+    // A row's band across the list, cut to ListArea: what Draw shows of the
+    // row and where the row answers. Empty for a row scrolled out of view.
+    static PixelRect RowRect(const Look& look, const ListLayout& list, size_t row);
+    // Which of `count` rows is drawn at the point, or -1: outside the list
+    // area (the tab buttons, the band above the box, the box's edges) and in
+    // the list below its last row there is none. Bands are half-open, so the
+    // first pixel line of a row is that row's, as it is drawn.
+    int RowAt(int x, int y, const ListLayout& list, size_t count) const;
+    // Whether the frame is shown and the point lies in its list area: the
+    // only place where a right click opens the window's menu.
+    bool ListShownAt(int x, int y, const ListLayout& list) const;
     // The window's menu, 150 pixels wide at the list's left edge and the
     // height y; the GUI owns it.
     GUIMenu* OpenMenu(GUIMenu::SelectCallback callback, void* context, int y, int height);

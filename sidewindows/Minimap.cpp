@@ -40,6 +40,24 @@ const char kConvertText[] =
 
 bool InWorld(int x, int y, int z) { return x >= 0 && x <= 0xFFFF && y >= 0 && y <= 0xFFFF && z >= 0 && z <= 0xFF; }
 
+// A marker's icon box is 18 x 18 around its tile's corner.
+const int kMarkerHalf = 9;
+
+// The tile drawn at screen coordinate p along one axis: the chunks, 256
+// tiles of zoom pixels each, lie side by side from `corner`, where the chunk
+// holding `first` (the view's first tile) starts.
+int TileAlong(int first, int corner, int p, float zoom) {
+    return (first & ~255) + int(std::floor((p - corner) / zoom));
+}
+
+// Where a marker of the shown floor is drawn: its tile's corner, when that
+// lies on the map area or on its right or bottom edge line.
+bool MarkerPoint(const Minimap::View& view, const MinimapMarker& marker, float zoom, int& mx, int& my) {
+    mx = int(std::trunc(zoom * marker.x + float(view.area.left) - zoom * view.left));
+    my = int(std::trunc(zoom * marker.y + float(view.area.top) - zoom * view.top));
+    return mx >= view.area.left && mx <= view.area.right && my >= view.area.top && my <= view.area.bottom;
+}
+
 }  // namespace
 
 Minimap::Minimap() {
@@ -156,30 +174,41 @@ void Minimap::ConvertOldFormatOnce() {
 
 // --- Input ---
 
-Minimap::Area Minimap::MapArea() const {
-    return {dialog->x + 8, dialog->y + 26, dialog->width - 16, dialog->height - 69};
+Minimap::View Minimap::CurrentView() const {
+    View view;
+    const int x = dialog->x, y = dialog->y, w = dialog->width, h = dialog->height;
+    view.area = {x + 8, y + 26, x + w - 8, y + h - 43};
+    const int halfW = (w - 16) / 2, halfH = (h - 69) / 2;
+    view.left = centreX - int(std::trunc(halfW / zoom));
+    view.top = centreY - int(std::trunc(halfH / zoom));
+    view.chunkX = view.area.left + int(std::trunc(-(view.left & 255) * zoom));
+    view.chunkY = view.area.top + int(std::trunc(-(view.top & 255) * zoom));
+    return view;
+}
+
+PixelRect Minimap::MarkerBox(const View& view, const MinimapMarker& marker) const {
+    int mx = 0;
+    int my = 0;
+    if (marker.z != floor || !MarkerPoint(view, marker, zoom, mx, my))
+        return {};
+    return PixelRect{mx - kMarkerHalf, my - kMarkerHalf, mx + kMarkerHalf, my + kMarkerHalf}.Within(view.area);
 }
 
 Position Minimap::PositionAt(int px, int py) {
     Position none;
     none.x = none.y = none.z = 0;
-    if (minimized || !dialog)
-        return none;
     if (!OverMap(px, py))
         return none;
-    const int x = dialog->x, y = dialog->y, w = dialog->width, h = dialog->height;
+    const View view = CurrentView();
     Position at;
-    at.x = int32_t(std::trunc((px - (x + 9)) / zoom)) + int32_t(std::trunc(centreX - (w - 16) / zoom * 0.5)) + 1;
-    at.y = int32_t(std::trunc((py - (y + 27)) / zoom)) + int32_t(std::trunc(centreY - (h - 69) / zoom * 0.5)) + 1;
+    at.x = TileAlong(view.left, view.chunkX, px, zoom);
+    at.y = TileAlong(view.top, view.chunkY, py, zoom);
     at.z = floor;
     return at;
 }
 
 bool Minimap::OverMap(int px, int py) const {
-    if (minimized || !dialog)
-        return false;
-    const int x = dialog->x, y = dialog->y, w = dialog->width, h = dialog->height;
-    return px >= x + 9 && px <= x + w - 9 && py >= y + 27 && py <= y + h - 44;
+    return !minimized && dialog && CurrentView().area.Contains(px, py);
 }
 
 void Minimap::OnMouseDown(int px, int py) {
@@ -298,29 +327,22 @@ void Minimap::Draw() {
     graphics->RenderRectangle(highlight, x + 8, y + h - 43, w - 15, 1);
     graphics->RenderRectangle(highlight, x + w - 8, y + 26, 1, h - 69);
 
-    ClipRect clip;
-    clip.left = float(x + 8);
-    clip.top = float(y + 26);
-    clip.right = float(x + w - 8);
-    clip.bottom = float(y + h - 43);
-    graphics->EnableClipper(clip);
+    const View view = CurrentView();
+    graphics->EnableClipper(view.area.Clip());
     graphics->SetNearestFiltering(true);
 
-    const int width = w - 16, height = h - 69;
-    const int halfW = width / 2, halfH = height / 2;
-    const int left = centreX - int(std::trunc(halfW / zoom));
-    const int top = centreY - int(std::trunc(halfH / zoom));
+    const int halfW = (w - 16) / 2, halfH = (h - 69) / 2;
     const int size = int(std::trunc(256 * zoom));
     if (size > 0) {
-        for (int sx = int(std::trunc(-(left & 255) * zoom)); sx < width; sx += size) {
-            for (int sy = int(std::trunc(-(top & 255) * zoom)); sy < height; sy += size) {
+        for (int sx = view.chunkX; sx < view.area.right; sx += size) {
+            for (int sy = view.chunkY; sy < view.area.bottom; sy += size) {
                 // Areas left of or above 0 are not wrapped to the far edge of the world.
-                MinimapChunk* chunk =
-                    GetChunk(int(std::trunc(sx / zoom)) + left, int(std::trunc(sy / zoom)) + top, floor);
+                MinimapChunk* chunk = GetChunk(TileAlong(view.left, view.chunkX, sx, zoom),
+                                               TileAlong(view.top, view.chunkY, sy, zoom), floor);
                 if (!chunk)
                     continue;
                 if (Sprite* texture = chunk->Upload())
-                    graphics->RenderSprite(texture, x + 8 + sx, y + 26 + sy, size, size);
+                    graphics->RenderSprite(texture, sx, sy, size, size);
             }
         }
     }
@@ -332,17 +354,19 @@ void Minimap::Draw() {
 
     int key = kFirstTooltipKey;
     for (const MinimapMarker& marker : markers) {
-        if (marker.z != floor)
-            continue;
-        const int mx = int(std::trunc(zoom * marker.x + float(x + 8) - zoom * left));
-        const int my = int(std::trunc(zoom * marker.y + float(y + 26) - zoom * top));
-        if (mx < x + 8 || mx > x + 8 + width || my < y + 26 || my > y + 26 + height)
+        int mx = 0;
+        int my = 0;
+        if (marker.z != floor || !MarkerPoint(view, marker, zoom, mx, my))
             continue;
         // An icon id from the file that names no sprite draws nothing; the text still shows.
         if (Sprite* icon = marker.icon <= kMaxSpriteId ? app->sprites->GetSprite(int(marker.icon)) : nullptr)
-            graphics->RenderSprite(icon, mx - 9, my - 9);
+            graphics->RenderSprite(icon, mx - kMarkerHalf, my - kMarkerHalf);
+        // The tooltip answers where the icon is seen, not over the frame or
+        // the buttons below the map that a marker at its edge reaches.
+        const PixelRect box = MarkerBox(view, marker);
         if (key <= kLastTooltipKey)
-            gui->AddTooltip(key++, dialog, float(mx - 9), float(my - 9), 18, 18, {marker.text});
+            gui->AddTooltip(key++, dialog, float(box.left), float(box.top), float(box.right - box.left),
+                            float(box.bottom - box.top), {marker.text});
     }
     for (; key <= kLastTooltipKey + 1; ++key)
         gui->RemoveTooltip(key);

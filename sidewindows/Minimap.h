@@ -9,6 +9,7 @@
 #include "game/GameControlIds.h"
 #include "sidewindows/MinimapChunk.h"
 #include "sidewindows/MinimapFiles.h"
+#include "sidewindows/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 #include "world/Position.h"
 
@@ -55,10 +56,11 @@ public:
     // A new back end: every chunk makes its texture again at its next draw.
     void InvalidateTextures();
 
-    // The tile under a screen point, or (0, 0, 0) when minimised or outside
-    // the map area; the game screen asks it where this window lies on top.
+    // The tile drawn at a screen point, or (0, 0, 0) when minimised or
+    // outside the map area; the game screen asks it where this window lies
+    // on top.
     Position PositionAt(int px, int py);
-    // The point lies on the map area.
+    // The point lies on the map area as it is drawn.
     bool OverMap(int px, int py) const;
     // Right button: starts, follows and ends dragging the map.
     void OnMouseDown(int px, int py);
@@ -89,11 +91,24 @@ public:
     void ConvertOldFormat();
     void ConvertOldFormatOnce();
 
-    // The map area: (x + 8, y + 26), w - 16 by h - 69.
-    struct Area {
-        int x, y, w, h;
+    // How the map area shows the world now: the area, (x + 8, y + 26),
+    // w - 16 by h - 69, which the drawing is clipped to; the tile at its
+    // top-left corner; and the screen corner of the chunk that holds that
+    // tile, from which the chunks are drawn side by side. Draw places the
+    // chunks by it and PositionAt reads the tile under a point back from it,
+    // so a click walks to the tile the player sees there. Only while the
+    // frame exists.
+    struct View {
+        PixelRect area;
+        int left = 0;
+        int top = 0;
+        int chunkX = 0;
+        int chunkY = 0;
     };
-    Area MapArea() const;
+    View CurrentView() const;
+    // A marker's 18-pixel icon box around its tile, cut to the map area: its
+    // tooltip region. Empty when the marker is not drawn.
+    PixelRect MarkerBox(const View& view, const MinimapMarker& marker) const;
 
     // The chunks held, at most kMaxChunks: past it the one looked up longest
     // ago is saved and let go (a server that sends areas all over the world

@@ -90,13 +90,14 @@ bool Party::PlayerIsFirstMember() const {
     return player && !members.empty() && members.front().name == player->name;
 }
 
-PartyRecord Party::MemberAt(int, int y) const {
-    const int row = RowAt(y, 30, kRowHeight, members.size());
+PartyRecord Party::MemberAt(int x, int y) const {
+    const int row = RowAt(x, y, kList, members.size());
     return row < 0 ? PartyRecord() : members[size_t(row)];
 }
 
 void Party::ContextMenu(int x, int y) {
-    if (!ListShownAt(x, y))
+    // The menu belongs to the list: the title and the band above it open none.
+    if (!ListShownAt(x, y, kList))
         return;
     if (gui->FindControl(kMenuId))
         return;
@@ -172,10 +173,13 @@ void Party::Draw() {
         return;
     Graphics* graphics = app->graphics;
     const Look look = FrameLook();
-    BeginList(look, 25, 25);
+    BeginList(look, kList);
     for (size_t k = 0; k < members.size(); ++k) {
+        // Rows wholly outside the box are skipped; the clipper cuts the others.
+        if (RowRect(look, kList, k).Empty())
+            continue;
         const PartyRecord& member = members[k];
-        const int ry = look.y + 30 - kScrollStep * look.scroll + kRowHeight * int(k);
+        const int ry = RowTop(look, kList, k);
         graphics->RenderText(member.name, look.x + 13, ry, kTextColor, true);
         const std::string number = std::to_string(member.number);
         graphics->RenderText(number, look.x + look.w - 32 - app->TextWidth(number), ry, kTextColor, true);

@@ -31,6 +31,8 @@ public:
     enum MenuItem { kMenuSpacer = 0, kMenuMessage = 1, kMenuKick = 2, kMenuInvite = 3, kMenuLeave = 4 };
     static constexpr int kRowHeight = 35;
     static constexpr int kMinHeight = 90;
+    // The list right below the title: its box from 25 px down, rows from 30.
+    static constexpr ListLayout kList{25, 25, 30, kRowHeight};
 
     Party();
     ~Party() override;
@@ -46,10 +48,10 @@ public:
     bool IsMember(const std::string& name) const;
     // The player's own creature heads the list: only the leader kicks and invites.
     bool PlayerIsFirstMember() const;
-    // The member whose row holds the screen y, or a record with an empty name.
+    // The member whose row is drawn at the point, or a record with an empty name.
     PartyRecord MemberAt(int x, int y) const;
 
-    // Right button: the menu of the member under the point.
+    // Right button in the list: the menu of the member drawn at the point.
     void ContextMenu(int x, int y);
     void OpenInviteDialog();
     static void OnMenuItem(int itemId, void* window);

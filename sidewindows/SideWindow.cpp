@@ -288,8 +288,3 @@ void SideWindow::SetHidden(std::initializer_list<GUIControl*> controls, bool hid
             control->ClearFlag(GUIControl::kHidden);
     }
 }
-
-bool SideWindow::InListArea(int x, int y) const {
-    return dialog && x >= dialog->x + 5 && x <= dialog->x + dialog->width - 5 && y >= dialog->y + 20 &&
-           y <= dialog->y + dialog->height - 12;
-}

@@ -70,9 +70,6 @@ public:
     // The range of a list below `top` pixels of heading, in steps of `step`
     // pixels: what the frame shows now against what it shows at its largest.
     void SetListScrollRange(int top, int step);
-    // Whether a point lies in the frame's list area, below the title bar
-    // (where the list windows open their menus).
-    bool InListArea(int x, int y) const;
     // Hides or shows a window's own controls as it is minimised or restored;
     // null ones (not made yet) are skipped.
     static void SetHidden(std::initializer_list<GUIControl*> controls, bool hidden);

@@ -34,7 +34,6 @@ const uint32_t kWhite = 0xFFFFFFFF;
 const uint32_t kOpaqueBlack = 0xFF000000;
 const uint32_t kPanelFill = 0x1E000000;
 const int kMarkerHalf = 9;   // a marker's icon box is 18 x 18 around its tile
-const int kMarkerBox = 18;
 const int kChunkSide = 256;  // tiles per chunk side
 const int kLastChunk = 255;  // chunks 0..255 cover map coordinates 0..65535
 
@@ -168,16 +167,37 @@ WorldMapDialog::View WorldMapDialog::ViewOf(const GUIControl& dialog) const {
     view.top = dialog.y + 31;
     view.leftPx = int((centerX - view.mapW / (2.0 * zoom)) * zoom);
     view.topPx = int((centerY - view.mapH / (2.0 * zoom)) * zoom);
+    view.area = {dialog.x + 11, dialog.y + 31, dialog.x + dialog.width - 11, dialog.y + dialog.height - 86};
+    const int chunkPx = int(kChunkSide * zoom);
+    view.firstCX = int(std::floor(double(view.leftPx) / chunkPx));
+    view.firstCY = int(std::floor(double(view.topPx) / chunkPx));
+    view.lastCX = view.firstCX + int(std::ceil(double(view.mapW) / chunkPx)) + 1;
+    view.lastCY = view.firstCY + int(std::ceil(double(view.mapH) / chunkPx)) + 1;
     return view;
 }
 
 GUIControl* WorldMapDialog::MapUnder(int x, int y) const {
     GUIControl* dialog = FindDialog();
-    if (!dialog)
-        return nullptr;
-    const bool inside = dialog->x + 11 <= x && x <= dialog->x + dialog->width - 12 && dialog->y + 31 <= y &&
-                        y <= dialog->y + dialog->height - 83;
-    return inside ? dialog : nullptr;
+    return dialog && ViewOf(*dialog).area.Contains(x, y) ? dialog : nullptr;
+}
+
+bool WorldMapDialog::MarkerPoint(const View& view, const MinimapMarker& marker, int& sx, int& sy) const {
+    if (marker.z != floor || marker.x < view.firstCX * kChunkSide || marker.x > (view.lastCX + 1) * kChunkSide ||
+        marker.y < view.firstCY * kChunkSide || marker.y > (view.lastCY + 1) * kChunkSide)
+        return false;
+    sx = int(zoom * marker.x + view.left - view.leftPx);
+    sy = int(zoom * marker.y + view.top - view.topPx);
+    // A corner up to two pixels past the map's right and bottom edges still
+    // shows the icon's upper-left part.
+    return sx >= view.area.left && sx <= view.area.right + 2 && sy >= view.area.top && sy <= view.area.bottom + 2;
+}
+
+PixelRect WorldMapDialog::MarkerBox(const View& view, const MinimapMarker& marker) const {
+    int sx = 0;
+    int sy = 0;
+    if (!MarkerPoint(view, marker, sx, sy))
+        return {};
+    return PixelRect{sx - kMarkerHalf, sy - kMarkerHalf, sx + kMarkerHalf, sy + kMarkerHalf}.Within(view.area);
 }
 
 void WorldMapDialog::Draw(void* module) {
@@ -205,26 +225,17 @@ void WorldMapDialog::DrawMap(const GUIControl& dialog) {
 
     const View view = ViewOf(dialog);
     graphics->RenderBox(dx + 10, dy + 30, view.mapW, view.mapH, dark, light, kOpaqueBlack);
-    ClipRect clip;
-    clip.left = float(dx + 11);
-    clip.top = float(dy + 31);
-    clip.right = float(dx + dw - 11);
-    clip.bottom = float(dy + dh - 86);
-    graphics->EnableClipper(clip);
+    graphics->EnableClipper(view.area.Clip());
     graphics->SetNearestFiltering(true);
 
     // The chunks under the view. Columns and rows outside the world are
     // skipped rather than wrapped onto its far edge, and a look-up makes no
     // chunk for land never explored.
     const int chunkPx = int(kChunkSide * zoom);
-    const int firstCX = int(std::floor(double(view.leftPx) / chunkPx));
-    const int firstCY = int(std::floor(double(view.topPx) / chunkPx));
-    const int lastCX = firstCX + int(std::ceil(double(view.mapW) / chunkPx)) + 1;
-    const int lastCY = firstCY + int(std::ceil(double(view.mapH) / chunkPx)) + 1;
     Minimap* minimap = TheMinimap();
     if (minimap) {
-        for (int cx = std::max(firstCX, 0); cx <= std::min(lastCX, kLastChunk); ++cx) {
-            for (int cy = std::max(firstCY, 0); cy <= std::min(lastCY, kLastChunk); ++cy) {
+        for (int cx = std::max(view.firstCX, 0); cx <= std::min(view.lastCX, kLastChunk); ++cx) {
+            for (int cy = std::max(view.firstCY, 0); cy <= std::min(view.lastCY, kLastChunk); ++cy) {
                 MinimapChunk* chunk = minimap->GetChunk(cx * kChunkSide, cy * kChunkSide, floor);
                 if (!chunk)
                     continue;
@@ -246,17 +257,16 @@ void WorldMapDialog::DrawMap(const GUIControl& dialog) {
     int key = kFirstTooltip;
     if (minimap) {
         for (const MinimapMarker& marker : minimap->markers) {
-            if (marker.z != floor || marker.x < firstCX * kChunkSide || marker.x > (lastCX + 1) * kChunkSide ||
-                marker.y < firstCY * kChunkSide || marker.y > (lastCY + 1) * kChunkSide)
-                continue;
-            const int sx = int(zoom * marker.x + view.left - view.leftPx);
-            const int sy = int(zoom * marker.y + view.top - view.topPx);
-            if (sx < dx + 11 || sx > dx + dw - 9 || sy < dy + 31 || sy > dy + dh - 84)
+            int sx = 0;
+            int sy = 0;
+            if (!MarkerPoint(view, marker, sx, sy))
                 continue;
             graphics->RenderSprite(MarkerIcon(app, marker.icon), sx - kMarkerHalf, sy - kMarkerHalf);
-            if (key <= kLastTooltip) {
-                gui->AddTooltip(key, &dialog, float(sx - kMarkerHalf), float(sy - kMarkerHalf), kMarkerBox, kMarkerBox,
-                                {marker.text});
+            // The tooltip answers where the icon is seen, not below the map.
+            const PixelRect box = MarkerBox(view, marker);
+            if (key <= kLastTooltip && !box.Empty()) {
+                gui->AddTooltip(key, &dialog, float(box.left), float(box.top), float(box.right - box.left),
+                                float(box.bottom - box.top), {marker.text});
                 ++key;
             }
         }
@@ -327,19 +337,15 @@ void WorldMapDialog::OpenMenu(int x, int y) {
     menu->callbackContext = this;
     gui->AddControl(menu);
 
-    // The first marker of the shown floor whose icon box holds the pointer.
+    // The first marker whose icon is seen at the pointer.
     const View view = ViewOf(*dialog);
     int under = -1;
     if (Minimap* minimap = TheMinimap()) {
         int index = 0;
         for (const MinimapMarker& marker : minimap->markers) {
-            if (marker.z == floor) {
-                const int bx = int(zoom * marker.x + view.left - view.leftPx - kMarkerHalf);
-                const int by = int(zoom * marker.y + view.top - view.topPx - kMarkerHalf);
-                if (bx <= x && x <= bx + kMarkerBox - 1 && by <= y && y <= by + kMarkerBox - 1) {
-                    under = index;
-                    break;
-                }
+            if (MarkerBox(view, marker).Contains(x, y)) {
+                under = index;
+                break;
             }
             ++index;
         }

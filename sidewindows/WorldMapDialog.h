@@ -4,12 +4,14 @@
 #include <string>
 
 #include "game/GameControlIds.h"
+#include "sidewindows/PixelRect.h"
 #include "world/Position.h"
 
 class GUIControl;
 class GUIManager;
 class KEngine2;
 class Minimap;
+struct MinimapMarker;
 
 // The world map: the explored areas of the minimap on one floor in a large
 // dialog (Ctrl+M or the minimap's "Large"), dragged with the left button,
@@ -109,11 +111,26 @@ private:
         int mapH = 0;
         int leftPx = 0;  // the view's origin in zoomed map pixels
         int topPx = 0;
+        // The drawn interior the map is clipped to: the only place where the
+        // map is seen, so the only place where it answers the mouse.
+        PixelRect area;
+        // The chunks under the view, first to last, in chunk numbers.
+        int firstCX = 0;
+        int firstCY = 0;
+        int lastCX = 0;
+        int lastCY = 0;
     };
     View ViewOf(const GUIControl& dialog) const;
     GUIControl* FindDialog() const;
-    // The dialog, when open and the point lies in its map.
+    // The dialog, when open and the point lies in its drawn map.
     GUIControl* MapUnder(int x, int y) const;
+    // Where a marker is drawn: its tile's corner on the screen, when the
+    // marker is of the shown floor and drawn at all.
+    bool MarkerPoint(const View& view, const MinimapMarker& marker, int& sx, int& sy) const;
+    // A marker's 18-pixel icon box around that point, cut to the drawn map:
+    // where its tooltip shows and where a right click finds it. Empty for a
+    // marker that is not drawn.
+    PixelRect MarkerBox(const View& view, const MinimapMarker& marker) const;
     void DrawMap(const GUIControl& dialog);
     static Minimap* TheMinimap();
 };

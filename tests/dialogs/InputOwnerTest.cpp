@@ -719,7 +719,8 @@ std::string WorldMapView(GameInterface& game) {
     return Text(game.worldMap->zoom) + "/" + Text(game.worldMap->centerX) + "," + Text(game.worldMap->centerY);
 }
 
-Point FriendsList(GameInterface& game) { return {game.friends->dialog->x + 30, game.friends->dialog->y + 30}; }
+// In the list, below the tab buttons: a right click there opens no menu.
+Point FriendsList(GameInterface& game) { return {game.friends->dialog->x + 30, game.friends->dialog->y + 60}; }
 
 Point PartyList(GameInterface& game) {
     game.party->SetMember("Cedric", 1, 50, 50);

@@ -13,6 +13,7 @@
 #include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIScrollbar.h"
+#include "game/ThingActions.h"
 #include "net/Connection.h"
 #include "net/InMessage.h"
 #include "protocol/Protocol.h"
@@ -175,12 +176,17 @@ TEST_F(ContainerTest, HitBoundaries) {
         int y;
         ContainerSlot* hit;
     } cases[] = {
-        {"6 px left of the cell still hits", cx - 6, cy + 10, first},
+        {"the cell's first pixel", cx, cy, first},
+        {"its last pixel", cx + 35, cy + 35, first},
+        {"one left of it misses", cx - 1, cy + 10, nullptr},
+        {"6 px left misses", cx - 6, cy + 10, nullptr},
         {"7 px left misses", cx - 7, cy + 10, nullptr},
-        {"6 px above, the grid's top edge", cx + 10, cy - 6, first},
-        {"the overlap with the right neighbour goes to the lower index", cx + 40, cy + 10, first},
+        {"the grid box's top edge, 6 px above", cx + 10, cy - 6, nullptr},
+        {"the gap to the right neighbour is neither's", cx + 36, cy + 10, nullptr},
+        {"the neighbour's first column is the neighbour's", cx + 40, cy + 10, second},
         {"one past it is the neighbour's", cx + 41, cy + 10, second},
-        {"the overlap with the row below goes to the upper row", cx + 10, cy + 40, first},
+        {"the gap to the row below is neither's", cx + 10, cy + 39, nullptr},
+        {"the row below's first line is the row below's", cx + 10, cy + 40, below},
         {"one past it is the row below", cx + 10, cy + 41, below},
         {"right of the frame", window->dialog->x + window->dialog->width + 1, cy + 10, nullptr},
     };
@@ -242,6 +248,47 @@ size_t WhiteEdges(const RecordingEngine& engine, const Container& window) {
             ++n;
     }
     return n;
+}
+
+// Scrolled, the grid's first row lies partly under the title and its third
+// partly below the box. A press, a drop and the drop-target frame find a
+// cell only on the part of it that is seen, and nowhere between two cells.
+TEST_F(ContainerTest, ACellScrolledPartlyOutOfViewAnswersOnlyWhereItIsSeen) {
+    Enter();
+    Container* window = Open(0, 30, Items(30));
+    ASSERT_NE(window, nullptr);
+    Show(window);
+    window->dialog->height = 130;  // the grid is seen from y + 26 to y + 111
+    window->Update();
+    window->Relayout();
+    window->scrollbar->SetPosition(6);  // 18 px up: rows from y + 12, y + 52, y + 92
+    ASSERT_EQ(window->scrollbar->GetPosition(), 6);
+    const int cx = window->dialog->x + 16;
+    const int fy = window->dialog->y;
+    const struct {
+        const char* name;
+        int x;
+        int y;
+        int slot;  // -1: none
+    } cases[] = {
+        {"under the title, over the hidden top of cell 0", cx + 10, fy + 22, -1},
+        {"the grid box's top edge over cell 0", cx + 10, fy + 25, -1},
+        {"the box's bottom line over the hidden rest of cell 6", cx + 10, fy + 112, -1},
+        {"below the box, over the hidden rest of cell 6", cx + 10, fy + 115, -1},
+        {"between cells 0 and 1", cx + 37, fy + 30, -1},
+        {"cell 1's first column", cx + 40, fy + 30, 1},
+    };
+    for (const auto& c : cases) {
+        const ContainerSlot* hit = window->HitSlot(c.x, c.y);
+        EXPECT_EQ(hit ? hit->index : -1, c.slot) << c.name;
+        const Position at = game().thingActions->PositionAt(c.x, c.y, true);
+        const Position slot = c.slot < 0 ? Position{0, 0, 0} : Position{65534, 0, c.slot + 1};
+        EXPECT_EQ(at, slot) << c.name;
+        window->SetMouse(c.x, c.y, true);
+        engine().Clear();
+        DrawFrame();
+        EXPECT_EQ(WhiteEdges(engine(), *window), c.slot < 0 ? 0u : 4u) << c.name << ": the frame";
+    }
 }
 
 TEST_F(ContainerTest, CountsAboveOneAndTheDropTargetFrame) {

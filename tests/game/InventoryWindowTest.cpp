@@ -136,13 +136,63 @@ TEST_F(InventoryTest, CellsAre41PixelsToHit) {
         int dx;
         int dy;
         int slot;  // 0: none
-    } cases[] = {{0, 0, 8}, {41, 41, 8}, {42, 10, 0}, {45, 10, 1}, {10, 42, 0}, {10, 45, 5}, {-1, 10, 0}, {10, -1, 0}};
+    } cases[] = {{0, 0, 8}, {40, 40, 8}, {42, 10, 0}, {45, 10, 1}, {10, 42, 0}, {10, 45, 5}, {-1, 10, 0}, {10, -1, 0}};
     for (const auto& c : cases) {
         const InventorySlot* hit = inventory().HitSlot(sx + c.dx, sy + c.dy);
         EXPECT_EQ(hit ? hit->slotId : 0, c.slot) << c.dx << ", " << c.dy;
     }
     inventory().ToggleMinimize(true);
     EXPECT_EQ(inventory().HitSlot(sx + 10, sy + 10), nullptr) << "minimised";
+}
+
+// A cell's box is drawn 41 pixels square, its edges at offsets 0 and 40; the
+// 4 pixels to the next cell are neither's. A press or drop there finds no
+// cell, and a drag over them frames none.
+TEST_F(InventoryTest, HitAndDropTargetFrameEndWithTheDrawnBox) {
+    Enter();
+    GUIDialog* frame = inventory().dialog;
+    frame->MoveBy(300 - frame->x, 100 - frame->y);
+    client->app->gui->RemoveControl(frame, false);
+    client->app->gui->AddControl(frame);  // on top, as a window the player dragged there
+    inventory().Update();
+    const int sx = 300 + (frame->width - 149) / 2 + 8;  // slot 8's cell
+    const int sy = 100 + 45;
+    const auto whiteEdges = [&] {
+        size_t n = 0;
+        for (const RecordedCall* call : engine().Calls("RenderRectangle"))
+            if (uint32_t(call->args[0]) == 0xFFFFFFFF && call->args[1] >= frame->x &&
+                call->args[1] < frame->x + frame->width && call->args[2] >= frame->y &&
+                call->args[2] < frame->y + frame->height)
+                ++n;
+        return n;
+    };
+    const struct {
+        const char* name;
+        int dx;
+        int dy;
+    } cases[] = {
+        {"right of the box", 41, 10},
+        {"below the box", 10, 41},
+        {"beside the box's corner", 41, 41},
+        {"two right of the box", 42, 10},
+        {"two below the box", 10, 42},
+    };
+    for (const auto& c : cases) {
+        const int x = sx + c.dx;
+        const int y = sy + c.dy;
+        EXPECT_EQ(inventory().HitSlot(x, y), nullptr) << c.name;
+        EXPECT_EQ(game().thingActions->PositionAt(x, y, true), (Position{0, 0, 0})) << c.name;
+        inventory().SetMouse(x, y, true);
+        engine().Clear();
+        DrawFrame();
+        EXPECT_EQ(whiteEdges(), 0u) << c.name << ": no cell is framed";
+    }
+    // Inside the box the cell is found and framed.
+    inventory().SetMouse(sx + 40, sy + 40, true);
+    engine().Clear();
+    DrawFrame();
+    EXPECT_EQ(whiteEdges(), 4u);
+    EXPECT_EQ(game().thingActions->PositionAt(sx + 40, sy + 40, true), (Position{65535, 0, 8 - 1}));
 }
 
 TEST_F(InventoryTest, ConditionsThatBlockAnImmediateLogout) {

@@ -160,7 +160,7 @@ TEST_F(SocialWindowsTest, ThePartyMenuOffersWhatThePlayerMayDo) {
         {"the leader", "Brenna", top + 5,
          {{1, "Message Brenna", true}, {2, "Kick Brenna", true}, {0, "", true}, {3, "Invite member", true},
           {4, "Leave party", true}}},
-        {"the shared boundary belongs to the upper row", "Brenna", top + 35,
+        {"the last pixel line of the first row", "Brenna", top + 34,
          {{1, "Message Brenna", true}, {2, "Kick Brenna", true}, {0, "", true}, {3, "Invite member", true},
           {4, "Leave party", true}}},
         {"below the last row", "Brenna", top + 3 * 35 + 5,
@@ -368,7 +368,7 @@ TEST_F(SocialWindowsTest, TheFriendsMenuAndItsRequests) {
     const int firstRow = 100 + 55;
 
     // Over a name: message, remove, spacer, add, toggle; 106 px high.
-    friends->ContextMenu(320, firstRow + 15);  // the line rows 0 and 1 share: row 0
+    friends->ContextMenu(320, firstRow + 14);  // the last pixel line of row 0
     GUIMenu* menu = Menu(Friends::kMenuId);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Lines(menu), (std::vector<MenuLine>{{1, "Message Ash", true}, {2, "Remove Ash", true},
@@ -456,6 +456,62 @@ TEST_F(SocialWindowsTest, MinimisingTheFriendsWindowHidesItsTabs) {
     status->ToggleMinimize(true);
     EXPECT_EQ(status->page, 1) << "restored on the page that was selected";
     EXPECT_EQ(status->talentsButton->style, 1);
+}
+
+// A right click opens a person's menu only on that person's row as it is
+// drawn: inside the list's clipped box, at the scroll position shown. The
+// title, the tab strip, the band above the Party list and the box's edges
+// open no menu at all.
+TEST_F(SocialWindowsTest, ARightClickFindsOnlyTheRowDrawnAtItsPoint) {
+    Start();
+    Friends* friends = game().friends;
+    friends->dialog->SetRect(300, 100, 200, 150);  // list box y 151 .. 231
+    for (int i = 0; i < 20; ++i)
+        friends->SetEntry("Friend " + std::to_string(i), true, 0);
+    Party* party = game().party;
+    for (int i = 0; i < 10; ++i)
+        party->SetMember("Member " + std::to_string(i), i, 50, 50);
+    party->ShowMembers();
+    party->dialog->SetRect(300, 300, 200, 160);  // list box y 326 .. 441
+    party->Update();
+
+    const char* const kNoMenu = "-";
+    const struct {
+        const char* name;
+        bool party;
+        int scroll;  // steps of 3 px
+        int x;
+        int y;
+        const char* target;  // kNoMenu: no menu opens
+    } cases[] = {
+        // People: rows 15 px from 155 - 3 x scroll.
+        {"the Allies tab button over a row scrolled away", false, 10, 320, 130, kNoMenu},
+        {"the title bar's lower band", false, 10, 320, 121, kNoMenu},
+        {"the box's top edge over a row scrolled partly away", false, 2, 320, 150, kNoMenu},
+        {"the box's bottom edge over a row below the view", false, 0, 320, 235, kNoMenu},
+        {"left of the box", false, 0, 305, 160, kNoMenu},
+        {"right of the box, before the scroll bar", false, 0, 480, 160, kNoMenu},
+        {"the first pixel line of a row is that row's", false, 10, 320, 125 + 15 * 3, "Friend 3"},
+        // Party: rows 35 px from 330 - 3 x scroll.
+        {"the band above the list over a row scrolled away", true, 5, 320, 322, kNoMenu},
+        {"the box's top edge", true, 5, 320, 325, kNoMenu},
+        {"below the box", true, 0, 320, 446, kNoMenu},
+        {"left of the box", true, 0, 306, 340, kNoMenu},
+        {"the first pixel line of a member's row is that member's", true, 0, 320, 330 + 35, "Member 1"},
+    };
+    for (const auto& c : cases) {
+        ListWindow* window = c.party ? static_cast<ListWindow*>(party) : static_cast<ListWindow*>(friends);
+        window->scrollbar->SetPosition(c.scroll);
+        ASSERT_EQ(window->scrollbar->GetPosition(), c.scroll) << c.name;
+        if (c.party)
+            party->ContextMenu(c.x, c.y);
+        else
+            friends->ContextMenu(c.x, c.y);
+        const GUIMenu* menu = Menu(c.party ? Party::kMenuId : Friends::kMenuId);
+        const std::string target = c.party ? party->selectedName : friends->menuTarget;
+        EXPECT_EQ(menu ? target : std::string(kNoMenu), c.target) << c.name;
+        CloseMenus();
+    }
 }
 
 // --- Skills ---
@@ -596,6 +652,30 @@ TEST_F(SkillsWindowTest, TooltipsCoverOnlyTheVisiblePartOfTheirRows) {
     status->scrollbar->SetPosition(0);
     TextsOf(status);
     EXPECT_EQ(Tooltip(CStatus::kFirstTooltipKey + 8), nullptr) << "brewing lies below a 200 px window";
+}
+
+// At the bottom of the content a row's tooltip ends where the content is
+// clipped (y + height - 18), and a row that starts there has none.
+TEST_F(SkillsWindowTest, TooltipsEndWhereTheContentIsClipped) {
+    Start();
+    CStatus* status = Status();
+    // The experience row's region lies from y 216, 18 px high, unscrolled.
+    const struct {
+        int frameHeight;
+        bool region;
+        int bottom;  // one past the region's last line
+    } cases[] = {{140, true, 100 + 140 - 18}, {134, false, 0}};
+    for (const auto& c : cases) {
+        status->dialog->SetRect(100, 100, 200, c.frameHeight);
+        status->Update();
+        TextsOf(status);
+        const TooltipRegion* region = Tooltip(CStatus::kFirstTooltipKey);
+        EXPECT_EQ(region != nullptr, c.region) << c.frameHeight;
+        if (!region || !c.region)
+            continue;
+        EXPECT_EQ(region->y, 216.0f) << c.frameHeight;
+        EXPECT_EQ(region->y + region->height, float(c.bottom)) << c.frameHeight;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <map>
 #include <memory>
@@ -242,9 +243,12 @@ TEST_F(MinimapWindowTest, ScreenPointsTiles) {
         int px, py;
         bool onMap;
     };
+    // The map is drawn from (x + 8, y + 26) to (x + w - 9, y + h - 44); its
+    // frame lies around it.
     const Case cases[] = {
-        {x + 9, y + 27, true},     {x + w - 9, y + h - 44, true}, {x + 8, y + 50, false},
-        {x + w - 8, y + 50, false}, {x + 50, y + 26, false},      {x + 50, y + h - 43, false},
+        {x + 8, y + 26, true},      {x + 9, y + 27, true},     {x + w - 9, y + h - 44, true},
+        {x + 7, y + 50, false},     {x + w - 8, y + 50, false}, {x + 50, y + 25, false},
+        {x + 50, y + h - 43, false},
     };
     for (const Case& c : cases) {
         const Position at = minimap->PositionAt(c.px, c.py);
@@ -261,6 +265,67 @@ TEST_F(MinimapWindowTest, ScreenPointsTiles) {
 
     minimap->ToggleMinimize(true);
     EXPECT_EQ(minimap->PositionAt(x + 50, y + 50), (Position{0, 0, 0}));
+}
+
+// A click walks to the tile drawn at its point, read back from where the
+// frame put the chunk's picture: at every zoom, from the map's first pixel
+// on, on the first pixel of a tile as on the others.
+TEST_F(MinimapWindowTest, AClickPicksTheTileDrawnAtItsPoint) {
+    Start();
+    Place(800, 100, 165, 200);  // the map from (808, 126), 149 x 131
+    minimap->SetTile(1000, 1000, 7, 1, 100);  // chunk (768, 768) gets a picture
+    const struct {
+        float zoom;
+        int dx;  // from the map's corner
+        int dy;
+    } cases[] = {
+        {1.0f, 10, 10}, {2.0f, 2, 4}, {2.0f, 0, 0}, {4.0f, 4, 8}, {0.5f, 3, 3},
+    };
+    for (const auto& c : cases) {
+        minimap->zoom = c.zoom;
+        engine().Clear();
+        minimap->Draw();
+        const int side = int(256 * c.zoom);
+        const RecordedCall* chunk = nullptr;
+        for (const RecordedCall* call : engine().Calls("RenderSprite"))
+            if (call->args.size() >= 4 && call->args[2] == side && call->args[3] == side)
+                chunk = call;
+        ASSERT_NE(chunk, nullptr) << c.zoom;
+        const int px = 808 + c.dx;
+        const int py = 126 + c.dy;
+        const Position drawn{768 + int(std::floor((px - chunk->args[0]) / c.zoom)),
+                             768 + int(std::floor((py - chunk->args[1]) / c.zoom)), 7};
+        EXPECT_EQ(minimap->PositionAt(px, py), drawn) << "zoom " << c.zoom << " at " << c.dx << ", " << c.dy;
+    }
+}
+
+// A marker's tooltip answers only where its icon is seen: one at the map's
+// edge does not reach over the frame or the buttons below the map.
+TEST_F(MinimapWindowTest, AMarkerAtTheMapsEdgeKeepsItsTooltipOnTheMap) {
+    Start();
+    Place(800, 100, 165, 200);  // zoom 2: tile (963, 968) at the map's corner (808, 126)
+    GUIManager* gui = client->app->gui;
+    const struct {
+        const char* what;
+        int x;
+        int y;
+    } cases[] = {
+        {"on the left edge", 963, 1000},
+        {"on the right edge", 1037, 1000},
+        {"on the top edge", 1000, 968},
+        {"on the bottom edge, above the buttons", 1000, 1033},
+    };
+    for (const auto& c : cases) {
+        minimap->markers = {{c.x, c.y, 7, kIcon, "edge"}};
+        minimap->Draw();
+        ASSERT_TRUE(gui->tooltips.count(201)) << c.what;
+        const TooltipRegion& region = *gui->tooltips[201];
+        EXPECT_GE(region.x, 808) << c.what;
+        EXPECT_GE(region.y, 126) << c.what;
+        EXPECT_LE(region.x + region.width, 808 + 149) << c.what;
+        EXPECT_LE(region.y + region.height, 126 + 131) << c.what;
+        EXPECT_GT(region.width * region.height, 0) << c.what;
+    }
 }
 
 TEST_F(MinimapWindowTest, ButtonsStopAtTheirEndsAndTheRightButtonDrags) {

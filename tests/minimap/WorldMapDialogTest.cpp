@@ -391,6 +391,52 @@ TEST_F(WorldMapTest, OnlyMarkersOfTheShownFloorAreHit) {
     EXPECT_EQ(MenuEntries(), (std::vector<std::string>{"Add marker...", "Walk here"}));
 }
 
+// The map answers only where it is drawn, inside its clip (y 156 .. 488):
+// the box's bottom edge and the band below it take no press, wheel turn or
+// right click. A marker whose tile lies above the map is not drawn, so a
+// right click where its icon would reach in finds none; one drawn at the
+// map's bottom edge keeps its tooltip on the map.
+TEST_F(WorldMapTest, TheMapAndItsMarkersAnswerOnlyWhereTheyAreDrawn) {
+    AddMarkerAt(1000, 826, 7, kMarkerIcon, "above");    // at zoom 1 its tile lies at y 150
+    AddMarkerAt(1100, 1163, 7, kMarkerIcon, "bottom");  // and this one at y 487
+    worldMap().Open();
+    worldMap().zoom = 1.0f;
+    ASSERT_EQ(ScreenY(826), 150);
+    ASSERT_EQ(ScreenY(1163), 487);
+
+    const std::vector<std::string> kNoMenu;
+    const struct {
+        const char* name;
+        int x;
+        int y;
+        std::vector<std::string> menu;
+    } cases[] = {
+        {"the map box's bottom edge", 500, 489, kNoMenu},
+        {"below the map, above the hint", 500, 492, kNoMenu},
+        {"the map's top line, where an undrawn marker's icon would reach", ScreenX(1000), 157,
+         {"Add marker...", "Walk here"}},
+    };
+    for (const auto& c : cases) {
+        Event(InputEvent::RightDown, c.x, c.y);
+        EXPECT_EQ(MenuEntries(), c.menu) << c.name;
+        if (gui().openMenu)
+            gui().RemoveControl(gui().openMenu, true);
+    }
+
+    Event(InputEvent::LeftDown, 500, 490);
+    EXPECT_FALSE(worldMap().dragging) << "a press below the map drags nothing";
+    Event(InputEvent::LeftUp, 500, 490);
+    Event(InputEvent::Wheel, 500, 490, -1);
+    EXPECT_EQ(worldMap().zoom, 1.0f) << "a wheel turn below the map zooms nothing";
+
+    worldMap().zoom = 1.0f;
+    DrawFrame();
+    ASSERT_EQ(TooltipKeys(), std::vector<int>{WorldMapDialog::kFirstTooltip}) << "only the drawn marker";
+    const TooltipRegion& region = *gui().tooltips[WorldMapDialog::kFirstTooltip];
+    EXPECT_EQ(region.lines, std::vector<std::string>{"bottom"});
+    EXPECT_LE(region.y + region.height, 489) << "the tooltip stays on the map";
+}
+
 TEST_F(WorldMapTest, OfTwoOverlappingMarkersTheEarlierIsRemovedAndTheListSaved) {
     AddMarkerAt(1005, 1003, 7, kMarkerIcon, "first");
     AddMarkerAt(1006, 1003, 7, kMarkerIcon, "second");

@@ -89,15 +89,21 @@ class MinimapView:
                 self.oy + self.y + 26 + int((tile[1] - top) * z + z / 2))
 
     def position_at(self, px, py):
-        """The window's own rule for the tile under a client point."""
+        """The window's own rule for the tile under a client point: the tile drawn there. The chunks of
+        256 tiles lie side by side from where the one holding the view's first tile starts."""
+        left, top = self.left_top()
         z = self.zoom
-        return (math.trunc((px - (self.x + 9)) / z) + math.trunc(self.cx - (self.w - 16) / z * 0.5) + 1,
-                math.trunc((py - (self.y + 27)) / z) + math.trunc(self.cy - (self.h - 69) / z * 0.5) + 1)
+
+        def along(first, start, p):
+            corner = start + math.trunc(-(first & 255) * z)
+            return (first & ~255) + math.floor((p - corner) / z)
+
+        return along(left, self.x + 8, px), along(top, self.y + 26, py)
 
     def click_point(self, tile):
         """A screen point whose tile by the window's rule is `tile`."""
-        for px in range(self.x + 9, self.x + self.w - 8):
-            for py in range(self.y + 27, self.y + self.h - 43):
+        for px in range(self.x + 8, self.x + self.w - 8):
+            for py in range(self.y + 26, self.y + self.h - 43):
                 if self.position_at(px, py) == tile:
                     return self.ox + px, self.oy + py
         raise Failure(f"the minimap does not show {tile}: {vars(self)}")

@@ -21,8 +21,9 @@
 #include "sidewindows/CStatus.h"
 #include "sidewindows/Friends.h"
 #include "sidewindows/Party.h"
-#include "tests/support/GameFixture.h"
 #include "tests/support/DrawnText.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GuiInput.h"
 #include "tests/support/LoginFixture.h"
 #include "world/Camera.h"
 #include "world/Creature.h"
@@ -136,6 +137,39 @@ TEST_F(SocialWindowsTest, ThePartyWindowShowsWhileItHasMembersAndGrowsWithThem) 
     EXPECT_FALSE(game().map->Hooks().IsPartyMember("Brenna"));
     party->Clear();
     EXPECT_FALSE(game().map->Hooks().IsPartyMember("Aldric"));
+}
+
+// Dragged by its title while the party ends (the window hides) and released
+// while hidden, the window holds nothing: when a party forms again it stays
+// in its place as the mouse moves with no button down.
+TEST_F(SocialWindowsTest, APartyWindowHiddenMidDragDoesNotFollowTheMouseAfterwards) {
+    Start();
+    Party* party = game().party;
+    party->SetMember("Brenna", 1, 50, 50);
+    party->ShowMembers();
+    DrawFrame();
+    GUIDialog* window = party->dialog;
+    GuiInput input(*client->app, fixture.platform.keys);
+    const int titleX = window->x + window->width / 2;
+    const int titleY = window->y + 5;
+    input.Move(titleX, titleY);
+    input.Down(titleX, titleY);
+    input.Move(titleX - 200, titleY + 100);
+    ASSERT_TRUE(window->dragging) << "the title drag began";
+    party->Clear();
+    party->ShowMembers();
+    ASSERT_TRUE(window->HasFlag(GUIControl::kHidden));
+    input.Up(titleX - 200, titleY + 100);
+    party->SetMember("Brenna", 1, 50, 50);
+    party->ShowMembers();
+    DrawFrame();
+    const int x = window->x;
+    const int y = window->y;
+    input.Move(titleX - 300, titleY + 250);
+    DrawFrame();
+    EXPECT_FALSE(window->dragging);
+    EXPECT_EQ(window->x, x);
+    EXPECT_EQ(window->y, y);
 }
 
 TEST_F(SocialWindowsTest, ThePartyMenuOffersWhatThePlayerMayDo) {

@@ -180,8 +180,8 @@ public:
     // Chooses a category (0: back to the grid) and empties the search box.
     void ShowCategory(int32_t categoryId);
     // A left press on the window, where it lies on top: opens the category
-    // the pointer was over at the last frame, while the grid is shown and the
-    // press lands on that cell.
+    // whose cell is drawn at the press's point, while the grid is shown and
+    // was drawn at the last frame.
     void OnMouseDown(int x, int y);
     // Disables Refresh and asks for a new listing; the next full listing
     // enables it again.
@@ -216,6 +216,9 @@ public:
     void Draw();
     // The top-left corner of grid cell i of a window at (x, y).
     static std::pair<int, int> GridCell(int x, int y, size_t i);
+    // Cell i of that grid is drawn at the point (px, py): the one test of the
+    // hover's highlight and of a press.
+    static bool GridCellHolds(int x, int y, size_t i, float px, float py);
     void DrawSellOffer();
     void DrawBuyOffer();
     // "Buy" on tab 0, "Sell" on tab 1, with " (N gold)" for a positive amount
@@ -253,6 +256,11 @@ public:
     uint32_t bankBalance = 0;
     int32_t currentCategory = 0;
     int32_t hoveredCategory = 0;  // written by the grid's drawing
+    // The last frame drew the category grid. A press is handled after the GUI
+    // has seen its release, so a click on "Back to categories" has already
+    // brought the grid back when the press comes here: the player saw no
+    // grid there, and the press must not open the cell under the button.
+    bool gridDrawn = false;
     uint32_t sellOfferItem = 0;
     std::string marketSearch;    // what the offers table was last filtered with
     std::string buyOfferSearch;  // what the buy list was last filled with

@@ -113,6 +113,7 @@ void MarketDialog::DrawItemIcon(uint32_t itemId, int x, int y) {
 void MarketDialog::Draw() {
     const DialogHelper dialog(gui, kDialogId);
     const GUIControl* window = dialog.Dialog();
+    gridDrawn = false;
     if (!window)
         return;
     GUITable* table = dialog.Find<GUITable>(kOffersTable);
@@ -170,6 +171,7 @@ void MarketDialog::Draw() {
     if (currentCategory == 0) {
         dialog.DrawPanelBox(x + 20, y + 66, w - 40, h - 185);
         DrawGrid(x, y);
+        gridDrawn = true;
     } else {
         dialog.DrawPanelBox(x + 20, y + 66, 252, 25);
         dialog.DrawPanelBox(x + 20, y + 100, w - 40, h - 219);
@@ -189,6 +191,11 @@ std::pair<int, int> MarketDialog::GridCell(int x, int y, size_t i) {
     return {x + 30 + 137 * int(i % 4), y + 76 + 76 * int(i / 4)};
 }
 
+bool MarketDialog::GridCellHolds(int x, int y, size_t i, float px, float py) {
+    const auto [gx, gy] = GridCell(x, y, i);
+    return float(gx) <= px && px < float(gx + kCellWidth) && float(gy) <= py && py < float(gy + kCellHeight);
+}
+
 void MarketDialog::DrawGrid(int x, int y) {
     Graphics* graphics = app ? app->graphics : nullptr;
     const float px = gui->mouseX;
@@ -199,8 +206,7 @@ void MarketDialog::DrawGrid(int x, int y) {
     for (size_t i = 0; i < categories.size(); ++i) {
         const MarketCategory& category = categories[i];
         const auto [gx, gy] = GridCell(x, y, i);
-        const bool over = pointerHere && float(gx) <= px && px < float(gx + kCellWidth) && float(gy) <= py &&
-                          py < float(gy + kCellHeight);
+        const bool over = pointerHere && GridCellHolds(x, y, i, px, py);
         if (over)
             hoveredCategory = category.id;
         if (graphics) {

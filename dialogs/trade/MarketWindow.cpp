@@ -77,6 +77,8 @@ void MarketDialog::Open() {
         GUIDialog* window = dialog.OpenFromCentre("Item Market", -300, -250, 600, 500);
         if (!window)
             return;
+        // No frame has shown this window yet.
+        gridDrawn = false;
         window->drawCallback = &MarketDialog::DrawCallback;
         window->drawContext = this;
         dialog.AddTabStrip(0, 20, 38, 560, 20, 186,
@@ -141,18 +143,18 @@ void MarketDialog::ShowCategory(int32_t categoryId) {
 
 void MarketDialog::OnMouseDown(int x, int y) {
     const GUIControl* window = DialogHelper(gui, kDialogId).Dialog();
-    if (!window || currentTab == kOwnTab || currentCategory != 0 || hoveredCategory == 0)
+    // The cell at the press's own point, not the one hovered at the last
+    // frame: the pointer may have moved on since, and a press that no frame
+    // showed under the pointer would be lost. What the last frame drew still
+    // counts: where it drew no grid (the back button's click) the press
+    // opens nothing.
+    if (!window || !gridDrawn || currentTab == kOwnTab || currentCategory != 0)
         return;
-    // A button may have shown the grid since the last frame (the back
-    // button's click reaches the GUI before the game screen hears its
-    // press): the press must land on the cell that was hovered.
     for (size_t i = 0; i < categories.size(); ++i) {
-        if (categories[i].id != hoveredCategory)
-            continue;
-        const auto [gx, gy] = GridCell(window->x, window->y, i);
-        if (gx <= x && x < gx + kCellWidth && gy <= y && y < gy + kCellHeight)
-            ShowCategory(hoveredCategory);
-        return;
+        if (GridCellHolds(window->x, window->y, i, float(x), float(y))) {
+            ShowCategory(categories[i].id);
+            return;
+        }
     }
 }
 

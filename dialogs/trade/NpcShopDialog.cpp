@@ -93,6 +93,10 @@ void NpcShopDialog::RefreshList() {
     if (!list)
         return;
     list->Clear();
+    // A Ctrl-click is asked about at the next frame, by its row number; in
+    // the new rows that number may stand for another item than the one the
+    // player clicked, so the mark goes with the old rows.
+    list->markedIndex = -1;
     for (const auto& offer : offers[buyTab ? kSells : kBuys])
         list->AddItem(offer->name, std::to_string(int32_t(offer->price)) + " gold");
 }

@@ -23,6 +23,9 @@ constexpr uint32_t kLabelColor = 0xFFC8C8C8;
 constexpr uint32_t kCountColor = 0xFFFFFFFF;
 constexpr uint32_t kLockedFill = 0x1E009600;  // translucent green
 constexpr int kCell = 40;                     // pixels from one item to the next
+constexpr int kCellSize = 35;                 // the square box each item is drawn in
+constexpr int kBoxWidth = 360;
+constexpr int kBoxHeight = 90;
 
 // The trade commands of request 0x1F.
 enum : int { kCommandCancel = 1, kCommandLock = 2, kCommandAccept = 3, kCommandRemove = 4 };
@@ -129,8 +132,24 @@ void TradeWindow::UpdateScrollbars() {
 
 void TradeWindow::DrawCallback(void* window) { static_cast<TradeWindow*>(window)->Draw(); }
 
+TradeWindow::Box TradeWindow::OwnBox(int dialogX, int dialogY) {
+    return Box{dialogX + 20, dialogY + 50, dialogX + 20 + kBoxWidth, dialogY + 50 + kBoxHeight};
+}
+
+TradeWindow::Box TradeWindow::PartnerBox(int dialogX, int dialogY) {
+    return Box{dialogX + 20, dialogY + 160, dialogX + 20 + kBoxWidth, dialogY + 160 + kBoxHeight};
+}
+
+TradeWindow::Box TradeWindow::ItemClip(int gx, int gy) { return Box{gx + 1, gy + 1, gx + 358, gy + 88}; }
+
+TradeWindow::Box TradeWindow::ItemCell(int gx, int gy, size_t index, int scroll) {
+    const int left = gx + 5 + kCell * int(index % kColumns);
+    const int top = gy + 5 + kCell * (int(index / kColumns) - scroll);
+    return Box{left, top, left + kCellSize, top + kCellSize};
+}
+
 bool TradeWindow::InOwnArea(int dialogX, int dialogY, int x, int y) {
-    return dialogX + 19 < x && x <= dialogX + 380 && dialogY + 49 < y && y <= dialogY + 140;
+    return OwnBox(dialogX, dialogY).Contains(x, y);
 }
 
 bool TradeWindow::OnOwnArea(const GUIControl* window, int x, int y) {
@@ -148,11 +167,15 @@ void TradeWindow::Draw() {
     dialog.DrawPanel();
     const bool highlight = dragging && OnOwnArea(window, dragX, dragY);
     graphics->RenderText("You", x + 23, y + 34, kLabelColor, true);
-    dialog.DrawPanelBox(x + 20, y + 50, 360, 90, ownLocked ? kLockedFill : DialogHelper::kPanelFill, highlight);
-    DrawItemGrid(kOwnScrollbarId, x + 20, y + 50, ownItems);
+    const Box own = OwnBox(x, y);
+    dialog.DrawPanelBox(own.left, own.top, own.right - own.left, own.bottom - own.top,
+                        ownLocked ? kLockedFill : DialogHelper::kPanelFill, highlight);
+    DrawItemGrid(kOwnScrollbarId, own.left, own.top, ownItems);
     graphics->RenderText(partnerName, x + 23, y + 144, kLabelColor, true);
-    dialog.DrawPanelBox(x + 20, y + 160, 360, 90, partnerLocked ? kLockedFill : DialogHelper::kPanelFill);
-    DrawItemGrid(kPartnerScrollbarId, x + 20, y + 160, partnerItems);
+    const Box partner = PartnerBox(x, y);
+    dialog.DrawPanelBox(partner.left, partner.top, partner.right - partner.left, partner.bottom - partner.top,
+                        partnerLocked ? kLockedFill : DialogHelper::kPanelFill);
+    DrawItemGrid(kPartnerScrollbarId, partner.left, partner.top, partnerItems);
 }
 
 void TradeWindow::DrawItemGrid(int32_t scrollbarId, int gx, int gy,
@@ -161,11 +184,12 @@ void TradeWindow::DrawItemGrid(int32_t scrollbarId, int gx, int gy,
     Graphics* graphics = app ? app->graphics : nullptr;
     if (!graphics)
         return;
+    const Box inside = ItemClip(gx, gy);
     ClipRect clip;
-    clip.left = float(gx + 1);
-    clip.top = float(gy + 1);
-    clip.right = float(gx + 358);
-    clip.bottom = float(gy + 88);
+    clip.left = float(inside.left);
+    clip.top = float(inside.top);
+    clip.right = float(inside.right);
+    clip.bottom = float(inside.bottom);
     graphics->EnableClipper(clip);
     if (items.empty()) {
         if (scrollbarId == kOwnScrollbarId) {
@@ -180,16 +204,17 @@ void TradeWindow::DrawItemGrid(int32_t scrollbarId, int gx, int gy,
     const int scroll = bar ? bar->GetPosition() : 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const TradeItem& item = *items[i];
-        const int cx = gx + kCell * int(i % kColumns);
-        const int cy = gy + 5 + kCell * int(i / kColumns) - kCell * scroll;
-        dialog.DrawPanelBox(cx + 5, cy, 35, 35, CellFill(item.group));
+        // The picture and the count lie inside the cell, so that the cell is
+        // all a click has to test.
+        const Box cell = ItemCell(gx, gy, i, scroll);
+        dialog.DrawPanelBox(cell.left, cell.top, kCellSize, kCellSize, CellFill(item.group));
         // An id the graphics file does not hold draws no picture.
         if (app->sprites)
             graphics->RenderSprite(app->sprites->GetSprite(GetItemDisplayId(int(item.itemId), int(item.count))),
-                                   cx + 7, cy + 2);
+                                   cell.left + 2, cell.top + 2);
         if (item.count > 1) {
             const std::string count = std::to_string(item.count);
-            graphics->RenderText(count, cx + 39 - app->TextWidth(count), cy + 20, kCountColor, true);
+            graphics->RenderText(count, cell.left + 34 - app->TextWidth(count), cell.top + 20, kCountColor, true);
         }
     }
     graphics->DisableClipper();
@@ -213,17 +238,19 @@ int TradeWindow::HitTestSlot(int x, int y, uint8_t indexMode) {
         return -1;
     const GUIScrollbar* bar = dialog.Find<GUIScrollbar>(kOwnScrollbarId);
     const int scroll = bar ? bar->GetPosition() : 0;
+    const Box box = OwnBox(window->x, window->y);
+    // Outside the clip no item is drawn: there a cell of a row scrolled out
+    // of view would otherwise still take the click.
+    if (!ItemClip(box.left, box.top).Contains(x, y))
+        return kNoItem;
     int slot = -1;
     for (size_t i = 0; i < ownItems.size(); ++i) {
         // A run of one non-zero group is one slot of the server's offer.
         const uint32_t group = ownItems[i]->group;
         if (!(group != 0 && i > 0 && group == ownItems[i - 1]->group))
             ++slot;
-        // 50 pixels high, both edges inside: a point may hit two rows' items,
-        // and the first in the list wins.
-        const int left = window->x + 25 + kCell * int(i % kColumns);
-        const int top = window->y + 55 + kCell * int(i / kColumns) - kCell * scroll;
-        if (left <= x && x <= left + 40 && top <= y && y <= top + 50)
+        // The cells do not overlap: at most one item is drawn at the point.
+        if (ItemCell(box.left, box.top, i, scroll).Contains(x, y))
             return indexMode == 1 ? int(i) : slot;
     }
     return kNoItem;

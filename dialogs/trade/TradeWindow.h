@@ -66,12 +66,37 @@ public:
     void Draw();
     // One box's items, clipped to the box whose top-left corner is (gx, gy).
     void DrawItemGrid(int32_t scrollbarId, int gx, int gy, const std::vector<std::unique_ptr<TradeItem>>& items);
+
+    // Where things are drawn, the one source for the drawing and for every
+    // test of a point, so that a click can only land on what the player sees.
+    // A rectangle from its left and top edges, its right and bottom edges
+    // outside it.
+    struct Box {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        bool Contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+    };
+    // The own offer's box of a dialog at (dialogX, dialogY); the partner's
+    // lies 110 pixels lower.
+    static Box OwnBox(int dialogX, int dialogY);
+    static Box PartnerBox(int dialogX, int dialogY);
+    // What the items of the box with its top-left corner at (gx, gy) are
+    // clipped to: the inside of its frame.
+    static Box ItemClip(int gx, int gy);
+    // The cell of item `index` of that box scrolled by `scroll` rows: eight
+    // to a row, 35 pixels square, 40 apart. Cells of rows scrolled away lie
+    // (partly) outside ItemClip.
+    static Box ItemCell(int gx, int gy, size_t index, int scroll);
+
     // The dialog is open and the point lies on the own offer's box, with no
     // window over it there.
     bool IsOverDropArea(int x, int y);
     // The pointer position, and whether a thing is being dragged there.
     void SetDragState(int x, int y, bool dragging);
-    // The own item under a point: -1 off the own box, kNoItem on no item
+    // The own item drawn at a point: -1 off the own box, kNoItem where no
+    // item is drawn (between cells, or where the box's clip cuts a cell away)
     // (the mouse actions ask it only where this window lies on top);
     // otherwise, in index mode 1, its place in the list, and in index mode 0
     // its slot of the server's offer (a run of one non-zero group is one slot).
@@ -99,7 +124,8 @@ public:
 
 private:
     static void DrawCallback(void* window);
-    // The point lies on the own box of the dialog at (dialogX, dialogY).
+    // The point lies on the own box of the dialog at (dialogX, dialogY), as
+    // drawn.
     static bool InOwnArea(int dialogX, int dialogY, int x, int y);
     // The point lies on the own box and no other window covers it there.
     bool OnOwnArea(const GUIControl* window, int x, int y);

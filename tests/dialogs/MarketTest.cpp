@@ -22,6 +22,7 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIScrollbar.h"
 #include "engine/gui/GUISelect.h"
 #include "engine/gui/GUITable.h"
 #include "engine/gui/GUITableRow.h"
@@ -487,6 +488,30 @@ TEST_F(MarketTest, AGridCellUnderAnotherWindowIsNeitherHoveredNorChosen) {
     market().Close();
 }
 
+// A press on the grid opens the category drawn at the press's point, not
+// the one the pointer rested on when the last frame was drawn: the pointer
+// may move and press between two frames.
+TEST_F(MarketTest, APressOnTheGridOpensTheCellDrawnAtItsPoint) {
+    EnterMarket();
+    const struct {
+        const char* name;
+        int restX, restY;  // the pointer at the last frame
+        int cell;          // pressed, in its corner
+    } cases[] = {
+        {"resting on another cell", Cell(0).first + 5, Cell(0).second + 5, 5},
+        {"resting on the tabs", kX + 100, kY + 45, 9},
+        {"resting between two cells", Cell(1).first - 5, Cell(1).second + 5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        market().ShowCategory(0);
+        MoveMouse(c.restX, c.restY);
+        Redraw();
+        Click(Cell(c.cell).first + 1, Cell(c.cell).second + 1);
+        EXPECT_EQ(market().currentCategory, market().categories[size_t(c.cell)].id);
+    }
+}
+
 TEST_F(MarketTest, OpeningWhileOpenOnlyEnablesRefresh) {
     EnterMarket();
     ChooseCategory(kFood);
@@ -566,6 +591,46 @@ TEST_F(MarketTest, ARightClickWithdrawsOnlyTheOwnOfferOnMyOffers) {
     RightClick(sword.first, sword.second);
     // Withdrawn by item id and side, and nothing is used at the market's place.
     EXPECT_EQ(Requests(), (std::vector<Bytes>{{0x2E, kTorch, 0, 0, 0, 1}, {0x2E, 44, 1, 0, 0, 0}}));
+}
+
+// "My Offers" with 16 offers, scrolled by 3 pixels: the first row's top
+// lies under the column titles and the last shown row runs past the table's
+// bottom. A right click withdraws the offer drawn at its point, and none
+// where no offer is drawn.
+TEST_F(MarketTest, ARightClickWithdrawsOnlyTheOfferDrawnAtItsPoint) {
+    EnterMarket();
+    std::vector<WireOffer> own;
+    for (uint32_t i = 0; i < 16; ++i)
+        own.push_back({"Item" + std::to_string(i), kFood, "Aldric", 200 + i, 1, 1.0f, i % 2});
+    Dispatch(Listing(true, own));
+    market().SelectTab(M::kOwnTab);
+    GUITable* table = Table();
+    ASSERT_EQ(Shown().size(), own.size());
+    ASSERT_NE(table->Scrollbar(), nullptr);
+    table->Scrollbar()->SetPosition(1);
+    Redraw();
+    Requests();
+    const auto withdraw = [](uint32_t i) {
+        return std::vector<Bytes>{{0x2E, uint8_t(200 + i), 0, 0, 0, uint8_t(i % 2)}};
+    };
+    // Row k is drawn from 22 + 20 k below the table's top, cut to 25 .. 278
+    // and left of the scroll bar's strip (the last 16 pixels).
+    const struct {
+        const char* name;
+        int dx, dy;
+        std::vector<Bytes> sent;
+    } cases[] = {
+        {"a column title over the first row's hidden top", 100, 23, {}},
+        {"the first row's shown part", 100, 30, withdraw(0)},
+        {"the second row", 100, 45, withdraw(1)},
+        {"the last shown row's shown part", 100, 275, withdraw(12)},
+        {"past the table's bottom, over the last shown row's cut-off part", 100, 280, {}},
+        {"the scroll bar's strip beside the second row", 550, 45, {}},
+    };
+    for (const auto& c : cases) {
+        RightClick(table->x + c.dx, table->y + c.dy);
+        EXPECT_EQ(Requests(), c.sent) << c.name;
+    }
 }
 
 TEST_F(MarketTest, TheWindowTakesDropsStrictlyInside) {

@@ -264,6 +264,44 @@ TEST_F(NpcShopTest, ACtrlClickedRowIsAskedAboutOnceAndChoosesNothing) {
     EXPECT_EQ(List()->markedIndex, -1);
 }
 
+// A Ctrl-click is asked about when the frame is drawn. When the rows are
+// refilled in the same pass of the main loop before it (a click on the other
+// tab, or the merchant's new lists), the row number clicked stands for
+// another item: nothing is asked.
+TEST_F(NpcShopTest, ACtrlClickAsksNothingOnceItsRowsAreRefilled) {
+    const std::vector<Offer> wares = {
+        {"flower", kFlower, 5, 1}, {"torch", kTorch, 8, 1}, {"rope", 50, 2, 0}, {"coins", kCoins, 1, 0}};
+    const struct {
+        const char* name;
+        bool sellTab;
+        std::vector<Offer> newLists;  // none when empty
+    } cases[] = {
+        {"the sell tab clicked before the frame", true, {}},
+        {"the merchant's new lists before the frame", false, {{"rope", 50, 2, 1}, {"sword", 7, 9, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter();
+        Dispatch(merchant::ShopOffers(wares));
+        DrawFrame();
+        // One pass: the window's clicks, the server's messages, then the frame.
+        GuiInput input(*client->app, fixture.platform.keys);
+        fixture.platform.keys.down.insert(platform::kVkControl);
+        input.Click(kX + 40, kY + 65 + 1 + 50 + 25);  // row 1, the torch
+        fixture.platform.keys.down.erase(platform::kVkControl);
+        if (c.sellTab) {
+            const GUIControl* tab = Find<GUIControl>(NpcShopDialog::kSellTabId);
+            input.Click(tab->x + tab->width / 2, tab->y + tab->height / 2);
+        }
+        DeliverEvents();
+        if (!c.newLists.empty())
+            Dispatch(merchant::ShopOffers(c.newLists));
+        Redraw();
+        EXPECT_EQ(Requests(), std::vector<Bytes>{});
+        fixture.client.reset();
+    }
+}
+
 TEST_F(NpcShopTest, AThingDroppedOnTheShopIsSoldOnlyFromTheSellTab) {
     const struct {
         const char* name;

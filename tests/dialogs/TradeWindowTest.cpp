@@ -260,9 +260,8 @@ TEST_F(TradeWindowTest, CancelAndRightClicksSendTheirCommandsAndTheWindowStays) 
     }
 }
 
-// The own box reaches from X+20 to X+380 and from Y+50 to Y+140, the left
-// and top edges outside; its items' hit rectangles are 40 wide and 50 high,
-// so that rows overlap and the first item in the list wins.
+// The own box is where it is drawn, X+20 to X+379 and Y+50 to Y+139; an
+// item is on it where its 35-pixel cell is drawn.
 TEST_F(TradeWindowTest, TheOwnBoxsAreaAndItsSlots) {
     Enter();
     Dispatch(TradeStart("Bob"));
@@ -282,8 +281,10 @@ TEST_F(TradeWindowTest, TheOwnBoxsAreaAndItsSlots) {
         {"item 2, same group", X + 106, Y + 56, true, 1, 2},
         {"item 3", X + 146, Y + 56, true, 2, 3},
         {"item 4", X + 186, Y + 56, true, 3, 4},
-        {"the left edge of item 0's rectangle", X + 25, Y + 105, true, 0, 0},
-        {"the bottom-right corner", X + 380, Y + 140, true, 255, 255},
+        {"the bottom-left corner of item 0's cell", X + 25, Y + 89, true, 0, 0},
+        {"below item 0's cell", X + 25, Y + 105, true, 255, 255},
+        {"the bottom-right corner", X + 379, Y + 139, true, 255, 255},
+        {"past the bottom-right corner", X + 380, Y + 140, false, -1, -1},
         {"an empty part", X + 300, Y + 100, true, 255, 255},
         {"left of the box", X + 19, Y + 100, false, -1, -1},
         {"above the box", X + 100, Y + 49, false, -1, -1},
@@ -297,19 +298,68 @@ TEST_F(TradeWindowTest, TheOwnBoxsAreaAndItsSlots) {
         EXPECT_EQ(trade()->HitTestSlot(p.x, p.y, 1), p.index);
     }
     // 17 items scrolled down one row: the second row (items 8 to 15) is at
-    // the top; where its rectangles overlap the third row's, the earlier item
-    // wins, and so does the scrolled-away first row in its last 10 pixels.
+    // the top, the third below it; the first row is out of view.
     std::vector<Item> many(17, Item{kPictured, 1, 0});
     Dispatch(Update(0, 0, 0, many));
     Bar(TradeWindow::kOwnScrollbarId)->SetPosition(1);
-    EXPECT_EQ(trade()->HitTestSlot(X + 26, Y + 56, 1), 0);
+    EXPECT_EQ(trade()->HitTestSlot(X + 26, Y + 56, 1), 8);
     EXPECT_EQ(trade()->HitTestSlot(X + 26, Y + 66, 1), 8);
-    EXPECT_EQ(trade()->HitTestSlot(X + 26, Y + 100, 1), 8);
+    EXPECT_EQ(trade()->HitTestSlot(X + 26, Y + 100, 1), 16);
     EXPECT_EQ(trade()->HitTestSlot(X + 26, Y + 106, 1), 16);
     // Without its dialog the trade has no area.
     gui().DeleteLater(TradeWindow::kDialogId);
     EXPECT_FALSE(trade()->IsOverDropArea(X + 26, Y + 56));
     EXPECT_EQ(trade()->HitTestSlot(X + 26, Y + 56, 0), -1);
+}
+
+// A right click or a drop takes the item drawn at its point, or none: an
+// item is drawn in a cell 35 pixels square, 40 apart, cut to the inside of
+// the box's frame. The top of a cell is never the row above's (scrolled out
+// of view or not), the gaps between cells and the frame name no item
+// (slot 255, as the server knows it), and beside the box nothing is sent.
+// Items 0 and 1 are one slot of the offer: the slot sent (index mode 0) is
+// one less than the place in the list (index mode 1) from item 1 on.
+TEST_F(TradeWindowTest, AClickTakesTheItemDrawnAtItsPoint) {
+    Enter();
+    Dispatch(TradeStart("Bob"));
+    std::vector<Item> items(17, Item{kPictured, 1, 0});
+    items[0].group = items[1].group = 3;
+    Dispatch(Update(0, 0, 0, items));
+    const GUIControl* w = Window();
+    const int X = w->x;
+    const int Y = w->y;
+    const std::string none = "1f 04 ff 00";
+    // Scrolled one row down, item 8 is drawn at (X+25, Y+55) to (X+59, Y+89)
+    // and item 16 at (X+25, Y+95); unscrolled, item 8 at (X+25, Y+95) and
+    // item 16 at (X+25, Y+135), cut at Y+137.
+    const struct {
+        const char* name;
+        int scroll;
+        int dx, dy;
+        int index;  // -1 off the box, 255 on no item
+        Requests sent;
+    } cases[] = {
+        {"the top row of item 8, the row above out of view", 1, 30, 55, 8, {"1f 04 07 00"}},
+        {"the top 11 pixels of item 9", 1, 70, 65, 9, {"1f 04 08 00"}},
+        {"item 16 in the third row", 1, 30, 100, 16, {"1f 04 0f 00"}},
+        {"the gap right of item 8", 1, 62, 70, 255, {none}},
+        {"the gap between the second and third rows", 1, 30, 92, 255, {none}},
+        {"the frame above the second row", 1, 30, 50, 255, {none}},
+        {"the top of item 8 under item 0", 0, 30, 96, 8, {"1f 04 07 00"}},
+        {"the shown part of item 16, cut by the box", 0, 30, 137, 16, {"1f 04 0f 00"}},
+        {"the frame below item 16", 0, 30, 139, 255, {none}},
+        {"just below the box", 0, 30, 140, -1, {}},
+        {"just right of the box", 0, 380, 100, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bar(TradeWindow::kOwnScrollbarId)->SetPosition(c.scroll);
+        DrawFrame();
+        EXPECT_EQ(trade()->HitTestSlot(X + c.dx, Y + c.dy, 1), c.index);
+        EXPECT_EQ(trade()->IsOverDropArea(X + c.dx, Y + c.dy), c.index != -1);
+        Event(InputEvent::RightDown, X + c.dx, Y + c.dy);
+        EXPECT_EQ(Sent(), c.sent);
+    }
 }
 
 TEST_F(TradeWindowTest, TheScrollBarsHaveOneRowPerStartedEightItems) {
@@ -434,7 +484,7 @@ TEST_F(TradeWindowTest, ADraggedThingOverTheOwnBoxHighlightsIt) {
         int dx, dy;
         bool dragging, white;
     } cases[] = {
-        {100, 100, true, true}, {380, 140, true, true}, {19, 100, true, false},
+        {100, 100, true, true}, {379, 139, true, true}, {380, 140, true, false}, {19, 100, true, false},
         {100, 49, true, false}, {100, 100, false, false},
     };
     for (const auto& c : cases) {

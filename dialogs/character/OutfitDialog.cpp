@@ -175,8 +175,8 @@ void OutfitDialog::Open() {
         dialog.AddButton(arrow.id, "", arrow.action, this, arrow.dx, arrow.dy, 15, arrow.height)->SetIcon(arrow.icon);
     dialog.SetEnterButton(GameIds::kOutfitSave);
 
-    // The tabs only choose the colour the palette edits; the draw reads the
-    // active one.
+    // The tabs only choose the colour the palette edits; the draw and the
+    // palette's click read the active one.
     dialog.AddTabStrip(GameIds::kOutfitTabs, 21, 133, 350, 20, 58,
                        {{GameIds::kOutfitTabHair, "Hair", nullptr},
                         {GameIds::kOutfitTabBeard, "Beard", nullptr},

@@ -58,14 +58,16 @@ int BrewingDialog::HeatAlpha(int heatNow, int heatBefore, uint32_t elapsed) {
     return value > 0 ? int(value) : 0;
 }
 
-int BrewingDialog::SizeBoxAt(int dialogX, int dialogY, int x, int y) {
-    if (y < dialogY + kSlotTop || y >= dialogY + kSlotTop + kBoxSize)
-        return 0;
-    for (int size = 1; size <= kSizes; ++size) {
-        const int left = dialogX + kSizeBoxLeft + kSizeBoxStep * (size - 1);
-        if (x >= left && x < left + kBoxSize)
+BrewingDialog::Box BrewingDialog::SizeBox(int dialogX, int dialogY, int size, int chosenSize) {
+    const int shift = size == chosenSize ? 1 : 0;
+    return Box{dialogX + kSizeBoxLeft + kSizeBoxStep * (size - 1) + shift, dialogY + kSlotTop + shift, kBoxSize,
+               kBoxSize};
+}
+
+int BrewingDialog::SizeBoxAt(int dialogX, int dialogY, int chosenSize, int x, int y) {
+    for (int size = 1; size <= kSizes; ++size)
+        if (SizeBox(dialogX, dialogY, size, chosenSize).Contains(x, y))
             return size;
-    }
     return 0;
 }
 
@@ -131,13 +133,17 @@ void BrewingDialog::Close() {
     ingredients.clear();
 }
 
-bool BrewingDialog::HitTest(int, int) {
-    // The box under the mouse as the last frame drew it (the hover asks
-    // whether the dialog lies on top there).
+bool BrewingDialog::HitTest(int x, int y) {
+    // The box drawn at the press point itself: the mouse may have left the
+    // box it hovered at the last frame before the press, and that box is not
+    // what the player pressed.
     const GUIControl* dialog = gui->FindControl(kDialogId);
-    if (!dialog || inProgress || hoveredSize <= 0)
+    if (!dialog || inProgress)
         return false;
-    potionSize = hoveredSize;
+    const int size = SizeBoxAt(dialog->x, dialog->y, potionSize, x, y);
+    if (size <= 0)
+        return false;
+    potionSize = size;
     return true;
 }
 
@@ -172,16 +178,14 @@ void BrewingDialog::DrawIdle(int x, int y) {
     graphics->RenderText("Amount:", x + 20, y + 93, kLabelColor, true);
     // A box under another window is not hovered.
     hoveredSize = gui->IsOnTop(kDialogId, gui->mouseX, gui->mouseY)
-                      ? SizeBoxAt(x, y, int(gui->mouseX), int(gui->mouseY))
+                      ? SizeBoxAt(x, y, potionSize, int(gui->mouseX), int(gui->mouseY))
                       : 0;
     for (int size = 1; size <= kSizes; ++size) {
-        const int left = x + kSizeBoxLeft + kSizeBoxStep * (size - 1);
-        Sprite* potion = app->sprites ? app->sprites->GetSprite(kPotionSprites + 3 * size) : nullptr;
-        // The chosen size is pressed in: sunken and one pixel lower and to the right.
-        const int shift = size == potionSize ? 1 : 0;
-        DrawEdges(left + shift, y + kSlotTop + shift, kBoxSize, kBoxSize, shift != 0);
-        if (potion)
-            graphics->RenderSprite(potion, left + 4 + shift, y + kSlotTop + 4 + shift);
+        // The chosen size is pressed in: sunken, and SizeBox places it lower.
+        const Box box = SizeBox(x, y, size, potionSize);
+        DrawEdges(box.x, box.y, box.width, box.height, size == potionSize);
+        if (Sprite* potion = app->sprites ? app->sprites->GetSprite(kPotionSprites + 3 * size) : nullptr)
+            graphics->RenderSprite(potion, box.x + 4, box.y + 4);
     }
     graphics->RenderText("Make sure you have learned the appropiate recipe and have", x + 20, y + 125, kHintColor,
                          true);

@@ -49,8 +49,8 @@ public:
     // input and forgets the ingredients.
     void Close();
     // A left press on the dialog, where it lies on top: while no brew runs,
-    // the size whose box lay under the mouse when the dialog was last drawn
-    // becomes the chosen one. True when it chose a size.
+    // the size whose box is drawn at the press point becomes the chosen one.
+    // True when it chose a size.
     bool HitTest(int x, int y);
     // The dialog is open and the point lies strictly inside it, with no
     // window over it there: a thing dropped there goes into the brew.
@@ -73,14 +73,26 @@ public:
     // went from previousHeat to heat: a linear fade over kHeatFadeMs from the
     // old level to the new, at most 255.
     static int HeatAlpha(int heat, int previousHeat, uint32_t elapsed);
-    // The size (1 to 5) whose box lies under the point, for a dialog whose
-    // top-left corner is (dialogX, dialogY); 0 for none.
-    static int SizeBoxAt(int dialogX, int dialogY, int x, int y);
+    // One size box as it is drawn.
+    struct Box {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    };
+    // Where size box k (1 to 5) is drawn in a dialog whose top-left corner is
+    // (dialogX, dialogY): 40 x 40, 55 pixels apart; the chosen size's box is
+    // pressed in, one pixel lower and to the right. The drawing, the hover
+    // and the press all take the boxes from here.
+    static Box SizeBox(int dialogX, int dialogY, int size, int chosenSize);
+    // The size (1 to 5) whose box is drawn at the point, 0 for none.
+    static int SizeBoxAt(int dialogX, int dialogY, int chosenSize, int x, int y);
 
     KEngine2* app = nullptr;
     GUIManager* gui = nullptr;
     bool inProgress = false;
-    int32_t hoveredSize = 0;  // set while the dialog is drawn
+    int32_t hoveredSize = 0;  // the size box under the mouse, set while the dialog is drawn
     int32_t potionSize = 1;
     int32_t amount = 1;
     int32_t heat = 0;

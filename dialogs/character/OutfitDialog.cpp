@@ -89,21 +89,19 @@ std::string OutfitRequirementText(uint8_t outfitCode, uint8_t hairCode, uint8_t 
     return std::string();
 }
 
+OutfitSwatch OutfitPaletteSwatch(bool skinTab, int X, int Y, int W, int i) {
+    if (skinTab)
+        return OutfitSwatch{X + 21, Y + 164 + 16 * i, W - 42, 14};
+    return OutfitSwatch{X + 21 + 22 * (i / kColumnHeight), Y + 164 + 12 * (i % kColumnHeight), 20, 10};
+}
+
 int OutfitPaletteHit(bool skinTab, int X, int Y, int W, int x, int y) {
-    if (!(X + 21 <= x && x < X + W - 18 && Y + 164 <= y && y <= Y + 260))
-        return -1;
-    if (skinTab) {
-        for (int k = 0; k < OutfitPalette::kSkinCount; ++k)
-            if (Y + 164 + 16 * k <= y && y <= Y + 180 + 16 * k && x <= X + W - 19)
-                return k;
-        return -1;
-    }
-    for (int i = 0; i < OutfitPalette::kColorCount; ++i) {
-        const int left = X + 21 + 22 * (i / kColumnHeight);
-        const int top = Y + 164 + 12 * (i % kColumnHeight);
-        if (left <= x && x <= left + 22 && top <= y && y <= top + 12)
+    // Only a swatch drawn at the point: a point on the line where two cells
+    // meet belongs to the one drawn there, and the gaps pick nothing.
+    const int count = skinTab ? OutfitPalette::kSkinCount : OutfitPalette::kColorCount;
+    for (int i = 0; i < count; ++i)
+        if (OutfitPaletteSwatch(skinTab, X, Y, W, i).Contains(x, y))
             return i;
-    }
     return -1;
 }
 
@@ -177,8 +175,8 @@ void OutfitDialog::Open() {
         dialog.AddButton(arrow.id, "", arrow.action, this, arrow.dx, arrow.dy, 15, arrow.height)->SetIcon(arrow.icon);
     dialog.SetEnterButton(GameIds::kOutfitSave);
 
-    // The tabs only choose the colour the palette edits; the draw reads the
-    // active one.
+    // The tabs only choose the colour the palette edits; the draw and the
+    // palette's click read the active one.
     dialog.AddTabStrip(GameIds::kOutfitTabs, 21, 133, 350, 20, 58,
                        {{GameIds::kOutfitTabHair, "Hair", nullptr},
                         {GameIds::kOutfitTabBeard, "Beard", nullptr},
@@ -244,6 +242,21 @@ void OutfitDialog::FreeTextures() {
     previewBuilt = false;
 }
 
+void OutfitDialog::TargetActiveTab() {
+    const GUITab* tab = ActiveTab(gui);
+    if (!tab)
+        return;
+    switch (tab->id) {
+    case GameIds::kOutfitTabHair: colourTarget = &hairColour; break;
+    case GameIds::kOutfitTabBeard: colourTarget = &beardColour; break;
+    case GameIds::kOutfitTabSkin: colourTarget = &skinColour; break;
+    case GameIds::kOutfitTabBody: colourTarget = &bodyColour; break;
+    case GameIds::kOutfitTabLegs: colourTarget = &legsColour; break;
+    case GameIds::kOutfitTabFeet: colourTarget = &feetColour; break;
+    default: break;
+    }
+}
+
 void OutfitDialog::Draw(void* module) {
     OutfitDialog* self = Module(module);
     DialogHelper dialog(self->gui, GameIds::kOutfitDialog);
@@ -255,33 +268,19 @@ void OutfitDialog::Draw(void* module) {
     const int Y = window->y;
     const int W = window->width;
     dialog.DrawPanel();
-
-    if (const GUITab* tab = ActiveTab(self->gui)) {
-        switch (tab->id) {
-        case GameIds::kOutfitTabHair: self->colourTarget = &self->hairColour; break;
-        case GameIds::kOutfitTabBeard: self->colourTarget = &self->beardColour; break;
-        case GameIds::kOutfitTabSkin: self->colourTarget = &self->skinColour; break;
-        case GameIds::kOutfitTabBody: self->colourTarget = &self->bodyColour; break;
-        case GameIds::kOutfitTabLegs: self->colourTarget = &self->legsColour; break;
-        case GameIds::kOutfitTabFeet: self->colourTarget = &self->feetColour; break;
-        default: break;
-        }
-    }
+    self->TargetActiveTab();
 
     dialog.DrawPanelBox(X + 20, Y + 163, W - 40, 96);
     const OutfitPalette* palette = OutfitPalette::Instance();
     const bool skin = SkinTabActive(self->gui);
     const int count = skin ? OutfitPalette::kSkinCount : OutfitPalette::kColorCount;
     for (int i = 0; i < count; ++i) {
-        const int sx = skin ? X + 21 : X + 21 + 22 * (i / kColumnHeight);
-        const int sy = skin ? Y + 164 + 16 * i : Y + 164 + 12 * (i % kColumnHeight);
-        if (self->colourTarget && *self->colourTarget == i) {
-            const int stepX = skin ? W - 40 : 22;
-            const int stepY = skin ? 16 : 12;
-            graphics->RenderRectangle(kWhite, sx - 2, sy - 2, stepX + 2, stepY + 2);
-        }
+        const OutfitSwatch swatch = OutfitPaletteSwatch(skin, X, Y, W, i);
+        // The chosen swatch stands in a white frame 2 pixels wide.
+        if (self->colourTarget && *self->colourTarget == i)
+            graphics->RenderRectangle(kWhite, swatch.x - 2, swatch.y - 2, swatch.width + 4, swatch.height + 4);
         const OutfitColor colour = skin ? palette->GetSkinColor(i) : palette->GetColor(i);
-        graphics->RenderRectangle(Packed(colour), sx, sy, skin ? W - 42 : 20, skin ? 14 : 10);
+        graphics->RenderRectangle(Packed(colour), swatch.x, swatch.y, swatch.width, swatch.height);
     }
 
     if (!self->previewBuilt)
@@ -314,6 +313,10 @@ void OutfitDialog::OnClick(void* module, int x, int y) {
     const int hit = OutfitPaletteHit(SkinTabActive(self->gui), window->x, window->y, window->width, x, y);
     if (hit < 0)
         return;
+    // The tab active now, not the one the last frame drew: a tab pressed
+    // just before would otherwise receive a swatch of the other palette
+    // (a skin tone's index as a hair colour, a colour's as a skin tone).
+    self->TargetActiveTab();
     if (self->colourTarget)
         *self->colourTarget = hit;
     self->FreeTextures();

@@ -22,9 +22,24 @@ struct OutfitOption {
 // one told.
 std::string OutfitRequirementText(uint8_t outfitCode, uint8_t hairCode, uint8_t beardCode);
 
-// The palette swatch under a point of the dialog (X, Y, W its left, top and
-// width): a skin tone 0 .. 5 on the "Skin" tab, else a colour 0 .. 127 in
-// columns of eight; -1 when the point hits none.
+// One swatch of the palette as it is drawn.
+struct OutfitSwatch {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+// Where swatch i is drawn in the dialog (X, Y, W its left, top and width): on
+// the "Skin" tab skin tone i (0 .. 5), one a row across the palette, 16
+// pixels apart; else colour i (0 .. 127), 20 x 10 at a pitch of 22 x 12 in
+// columns of eight. The drawing, the chosen swatch's frame and the click all
+// take the swatches from here.
+OutfitSwatch OutfitPaletteSwatch(bool skinTab, int X, int Y, int W, int i);
+
+// The palette swatch drawn at a point of the dialog; -1 where none is drawn
+// (outside the palette and in the gaps between swatches).
 int OutfitPaletteHit(bool skinTab, int X, int Y, int W, int x, int y);
 
 // The decimal text of a number.
@@ -92,7 +107,7 @@ public:
     // Built since the last change; a look without pictures stays unbuilt
     // only until the next change, not for every frame.
     bool previewBuilt = false;
-    int* colourTarget = nullptr;  // the colour the active tab edits
+    int* colourTarget = nullptr;  // the colour the active tab edits, set by each draw and click
     std::vector<OutfitOption> outfits;
     std::vector<OutfitOption> hairs;
     std::vector<OutfitOption> beards;
@@ -101,4 +116,7 @@ private:
     OutfitDialog();
     void Step(int outfitStep, int hairStep, int beardStep);
     void SelectionValues(int values[9]) const;
+    // Points colourTarget at the colour the active tab edits (with no
+    // active tab it keeps its last value).
+    void TargetActiveTab();
 };

@@ -28,6 +28,7 @@ const int kMinusIcon = 891;
 const int kPlusIcon = 892;
 const int kFirstTalentIcon = 5765;
 const int kRowStep = 25;
+const int kIconSize = 18;
 const char kResetTitle[] = "Reset Talents";
 const char kResetText[] = "Are you sure you want to reset your\ntalents for a fee of 10 premium cards?";
 
@@ -181,6 +182,10 @@ void TalentsDialog::AskReset(void*) {
 // the dialog; nothing changes here meanwhile.
 void TalentsDialog::ConfirmReset(void*) { Client::Instance()->protocol->SendOp34(); }
 
+TalentsDialog::IconCell TalentsDialog::IconAt(int X, int Y, int talent) {
+    return IconCell{X + 20, Y + 86 + kRowStep * talent, kIconSize, kIconSize};
+}
+
 void TalentsDialog::Draw(void* module) {
     TalentsDialog* self = Module(module);
     DialogHelper dialog(self->gui, GameIds::kTalentsDialog);
@@ -224,11 +229,14 @@ void TalentsDialog::Draw(void* module) {
         graphics->RenderRectangle(kPendingBar, X + 43 + a, r + 1, b, 18);
         rightAligned(std::to_string(self->current[k] + self->pending[k]), X + W - 65, r + 2);
         text(TalentTable::kTable[i].name, X + 47, r + 2);
+        // A picture of another size is fitted to the cell: drawn at its own
+        // size it would show where the hover answers another talent or none.
+        const IconCell cell = IconAt(X, Y, i);
         if (Sprite* icon = app->sprites ? app->sprites->GetSprite(kFirstTalentIcon + i) : nullptr)
-            graphics->RenderSprite(icon, X + 20, r + 1);
-        if (hovered < 0 && pointerHere && X + 20 <= mx && mx < X + 38 && r + 1 <= my && my < r + 19) {
+            graphics->RenderSprite(icon, cell.x, cell.y, cell.width, cell.height);
+        if (hovered < 0 && pointerHere && cell.Contains(mx, my)) {
             hovered = i;
-            anchorY = r + 1;
+            anchorY = cell.y;
         }
     }
     text("You gain 1 talent point each time you level up.", X + 20, Y + 265);

@@ -101,7 +101,6 @@ TEST_F(BrewingTest, APressOnASizeBoxChoosesItOnlyWithoutABrew) {
     Enter();
     Dispatch(Brewing(false));
     Redraw();
-    // The box under the mouse as the frame drew it decides.
     MoveMouse(SizeBoxX(3) + 20, kY + 60);
     Redraw();
     EXPECT_EQ(brewing().hoveredSize, 3);
@@ -126,6 +125,44 @@ TEST_F(BrewingTest, APressOnASizeBoxChoosesItOnlyWithoutABrew) {
     brewing().hoveredSize = 5;  // as the idle view left it
     Click(SizeBoxX(5) + 20, kY + 60);
     EXPECT_EQ(brewing().potionSize, 2);
+}
+
+// The press decides by its own point: the mouse may move between the last
+// frame and the press (a fast flick), and the box it hovered then is not the
+// one pressed. Size 1 is chosen, so its box is drawn one pixel lower and to
+// the right; "Begin Brewing" then sends the size chosen.
+TEST_F(BrewingTest, APressChoosesTheSizeBoxDrawnAtItsOwnPointNotTheOneHoveredBefore) {
+    const struct {
+        const char* what;
+        int hoverX, hoverY;  // the mouse when the last frame was drawn
+        int pressX, pressY;
+        int chosen;  // the size afterwards; 1 when the press chose none
+        bool choseSize;
+    } cases[] = {
+        {"hover 3, press the hint text", SizeBoxX(3) + 20, kY + 60, kX + 100, kY + 130, 1, false},
+        {"hover 3, press box 5", SizeBoxX(3) + 20, kY + 60, SizeBoxX(5) + 20, kY + 60, 5, true},
+        {"hover the hint text, press box 2", kX + 100, kY + 130, SizeBoxX(2) + 20, kY + 60, 2, true},
+        {"hover 4, press between boxes 1 and 2", SizeBoxX(4) + 20, kY + 60, SizeBoxX(1) + 47, kY + 60, 1, false},
+        {"hover 2, press box 1's shifted right edge", SizeBoxX(2) + 5, kY + 60, SizeBoxX(1) + 40, kY + 80, 1, true},
+        {"hover 4, press above the pressed-in box 1", SizeBoxX(4) + 20, kY + 60, SizeBoxX(1) + 20, kY + 40, 1, false},
+        {"hover 5, press box 2's top-left pixel", SizeBoxX(5) + 20, kY + 60, SizeBoxX(2), kY + 40, 2, true},
+        {"hover 3, press the title bar", SizeBoxX(3) + 20, kY + 60, kX + 150, kY + 10, 1, false},
+    };
+    Enter();
+    for (const auto& c : cases) {
+        Dispatch(Brewing(false));  // back to size 1
+        ASSERT_EQ(brewing().potionSize, 1) << c.what;
+        MoveMouse(c.hoverX, c.hoverY);
+        Redraw();
+        EXPECT_EQ(brewing().HitTest(c.pressX, c.pressY), c.choseSize) << c.what;
+        brewing().potionSize = 1;
+        Click(c.pressX, c.pressY);
+        EXPECT_EQ(brewing().potionSize, c.chosen) << c.what;
+        EXPECT_TRUE(Requests().empty()) << c.what << ": a size is chosen without a request";
+        Find<GUITextbox>(BrewingDialog::kAmountBox)->SetText("2");
+        Click(Button("Begin Brewing"));
+        EXPECT_EQ(Requests(), std::vector<Bytes>({{0x39, 1, uint8_t(c.chosen), 2, 0}})) << c.what;
+    }
 }
 
 TEST_F(BrewingTest, TheHeatFadesOverHalfASecondAndBoilsFromSeventy) {
@@ -180,7 +217,7 @@ TEST_F(BrewingTest, HeatAlphaAndSizeBoxesArePureArithmetic) {
     } boxes[] = {{120, 40, 1}, {159, 79, 1}, {160, 60, 0}, {175, 40, 2}, {340, 60, 5},
                  {339, 60, 0}, {380, 60, 0}, {130, 39, 0}, {130, 80, 0}, {119, 60, 0}};
     for (const auto& c : boxes)
-        EXPECT_EQ(BrewingDialog::SizeBoxAt(1000, 2000, 1000 + c.x, 2000 + c.y), c.size) << c.x << "," << c.y;
+        EXPECT_EQ(BrewingDialog::SizeBoxAt(1000, 2000, 0, 1000 + c.x, 2000 + c.y), c.size) << c.x << "," << c.y;
 }
 
 TEST_F(BrewingTest, WhileBrewingOnlyFinishingIsOffered) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogs/character/OutfitDialog.h"
@@ -112,19 +113,20 @@ TEST(OutfitRulesTest, TheFirstPartThatRequiresSomethingIsTold) {
     EXPECT_EQ(IntToString(-42), "-42");
 }
 
-// A dialog at (0, 0), 392 wide: skin rows 16 high from y 164, colour cells
-// 22 x 12 from (21, 164) in columns of eight; edges count for both cells and
-// the lower index wins.
+// A dialog at (0, 0), 392 wide: skin swatches 350 x 14 from (21, 164), 16
+// apart; colour swatches 20 x 10 from (21, 164) at a pitch of 22 x 12 in
+// columns of eight. A point answers the swatch drawn there: on the line where
+// two cells meet the one drawn there (the later), in a gap none.
 TEST(OutfitRulesTest, ThePaletteUnderAPoint) {
     const struct {
         bool skin;
         int x, y;
         int hit;
     } cases[] = {
-        {true, 30, 200, 2},   {false, 30, 200, 2},  {true, 30, 164, 0},   {true, 373, 170, 0},
-        {true, 374, 170, -1}, {true, 30, 260, 5},   {true, 30, 163, -1},  {false, 20, 170, -1},
-        {false, 21, 164, 0},  {false, 43, 164, 0},  {false, 44, 164, 8},  {false, 30, 248, 6},
-        {false, 30, 250, 7},  {false, 350, 250, 119}, {false, 373, 164, 120}, {false, 374, 164, -1},
+        {true, 30, 200, 2},   {false, 30, 200, 3},  {true, 30, 164, 0},   {true, 373, 170, -1},
+        {true, 374, 170, -1}, {true, 30, 260, -1},  {true, 30, 163, -1},  {false, 20, 170, -1},
+        {false, 21, 164, 0},  {false, 43, 164, 8},  {false, 44, 164, 8},  {false, 30, 248, 7},
+        {false, 30, 250, 7},  {false, 350, 250, -1}, {false, 373, 164, -1}, {false, 374, 164, -1},
         {false, 30, 261, -1},
     };
     for (const auto& c : cases)
@@ -195,18 +197,20 @@ TEST_F(OutfitDialogTest, APaletteClickSetsTheActiveTabsColour) {
     Dispatch(Options({{10, 0}}, {{0, 0}}, {{0, 0}}));
     const int X = Window()->x;
     const int Y = Window()->y;
-    for (auto [tab, field] : {std::pair{GameIds::kOutfitTabSkin, &dialog().skinColour},
-                              {GameIds::kOutfitTabBody, &dialog().bodyColour},
-                              {GameIds::kOutfitTabHair, &dialog().hairColour},
-                              {GameIds::kOutfitTabFeet, &dialog().feetColour}}) {
+    // Y + 200 is the second skin row's middle and the top line of the
+    // colours' fourth row.
+    for (auto [tab, field, expected] : {std::tuple{GameIds::kOutfitTabSkin, &dialog().skinColour, 2},
+                                        {GameIds::kOutfitTabBody, &dialog().bodyColour, 3},
+                                        {GameIds::kOutfitTabHair, &dialog().hairColour, 3},
+                                        {GameIds::kOutfitTabFeet, &dialog().feetColour, 3}}) {
         SelectTab(tab);
-        Redraw();  // the draw picks the colour the tab edits
+        Redraw();
         ClickAt(X + 30, Y + 200);
-        EXPECT_EQ(*field, 2) << tab;
+        EXPECT_EQ(*field, expected) << tab;
     }
     // Outside the swatches nothing changes.
     ClickAt(X + 30, Y + 300);
-    EXPECT_EQ(dialog().feetColour, 2);
+    EXPECT_EQ(dialog().feetColour, 3);
 
     // The chosen swatch has a white frame 2 pixels wide around it.
     SelectTab(GameIds::kOutfitTabLegs);
@@ -220,6 +224,63 @@ TEST_F(OutfitDialogTest, APaletteClickSetsTheActiveTabsColour) {
     EXPECT_NE((at + 1)->find(std::to_string(X + 43) + ", " + std::to_string(Y + 176) + ", 20, 10)"),
               std::string::npos)
         << *(at + 1);
+}
+
+// A press picks the swatch drawn at its point, or none: on the line where
+// two cells meet the cell drawn there, in the gaps between swatches and past
+// their ends nothing; the colour goes to the tab active at the press, even
+// before a frame has shown that tab. Choosing sends nothing.
+TEST_F(OutfitDialogTest, APaletteClickPicksTheSwatchDrawnAtItsPointOrNone) {
+    Dispatch(Options({{10, 0}}, {{0, 0}}, {{0, 0}}));
+    const int X = Window()->x;
+    const int Y = Window()->y;
+    constexpr int kNone = -1;
+    const struct {
+        const char* what;
+        int32_t tab;
+        int dx, dy;
+        int colour;  // the tab's colour afterwards; kNone: unchanged
+    } cases[] = {
+        {"the top line of the fourth row", GameIds::kOutfitTabBody, 30, 200, 3},
+        {"the left line of the second column", GameIds::kOutfitTabBody, 43, 170, 8},
+        {"the gap between two columns", GameIds::kOutfitTabBody, 42, 170, kNone},
+        {"the gap between two rows", GameIds::kOutfitTabBody, 30, 175, kNone},
+        {"the gap before the last column", GameIds::kOutfitTabLegs, 350, 250, kNone},
+        {"right of the last column", GameIds::kOutfitTabLegs, 373, 164, kNone},
+        {"the top line of the second skin row", GameIds::kOutfitTabSkin, 30, 180, 1},
+        {"right of the skin rows", GameIds::kOutfitTabSkin, 372, 170, kNone},
+        {"below the last skin row", GameIds::kOutfitTabSkin, 30, 259, kNone},
+    };
+    const int kBefore = 4;
+    int* fields[] = {&dialog().hairColour, &dialog().beardColour, &dialog().skinColour,
+                     &dialog().bodyColour, &dialog().legsColour,  &dialog().feetColour};
+    for (const auto& c : cases) {
+        SelectTab(c.tab);
+        Redraw();
+        for (int* field : fields)
+            *field = kBefore;
+        ClickAt(X + c.dx, Y + c.dy);
+        int* target = c.tab == GameIds::kOutfitTabSkin  ? &dialog().skinColour
+                      : c.tab == GameIds::kOutfitTabLegs ? &dialog().legsColour
+                                                          : &dialog().bodyColour;
+        EXPECT_EQ(*target, c.colour == kNone ? kBefore : c.colour) << c.what;
+        for (int* field : fields) {
+            if (field != target)
+                EXPECT_EQ(*field, kBefore) << c.what << ": another colour changed";
+        }
+        EXPECT_TRUE(Requests().empty()) << c.what;
+    }
+
+    // A tab pressed and a swatch pressed before the next frame: the colour
+    // is the new tab's, not the one the last frame drew.
+    SelectTab(GameIds::kOutfitTabHair);
+    Redraw();
+    for (int* field : fields)
+        *field = kBefore;
+    SelectTab(GameIds::kOutfitTabSkin);
+    ClickAt(X + 30, Y + 200);
+    EXPECT_EQ(dialog().skinColour, 2);
+    EXPECT_EQ(dialog().hairColour, kBefore) << "a skin tone is no hair colour";
 }
 
 // Save sends what is chosen, whatever it requires; Enter is Save.

@@ -219,3 +219,47 @@ TEST_F(TalentsTest, BarsNumbersIconsAndTheTooltip) {
     ASSERT_NE(limit, nullptr);
     EXPECT_EQ(limit->y, description->y + 15);
 }
+
+namespace {
+
+// A talent icon of another size than its 18 x 18 cell.
+class TalentsLargeIconTest : public TalentsTest {
+protected:
+    void SetUp() override { Enter({{5765, 32, 32}}); }
+};
+
+}  // namespace
+
+// The icon is drawn in the cell where the hover shows its description, and
+// nowhere else: a 32 x 32 picture drawn at its own size reached past the
+// cell, under points where no description shows.
+TEST_F(TalentsLargeIconTest, TheIconIsDrawnOnlyWhereItsDescriptionShows) {
+    talents().Show();
+    const GUIControl* dialog = gui().FindControl(GameIds::kTalentsDialog);
+    const int X = dialog->x;
+    const int Y = dialog->y;
+    const struct {
+        const char* what;
+        int x, y;
+    } cases[] = {
+        {"right of the cell", X + 40, Y + 90},
+        {"below the cell", X + 30, Y + 106},
+        {"beyond both", X + 50, Y + 115},
+    };
+    for (const auto& c : cases) {
+        GuiInput(*client->app, fixture.platform.keys).Move(c.x, c.y);
+        Redraw();
+        bool drawn = false;
+        for (const RecordedCall* call : engine().Calls("RenderSprite"))
+            if (call->args[0] == X + 20 && call->args[1] == Y + 86)
+                drawn = drawn || (c.x >= call->args[0] && c.x < call->args[0] + call->args[2] &&
+                                  c.y >= call->args[1] && c.y < call->args[1] + call->args[3]);
+        const bool described = FindText(CStatus::TalentDescription(0)) != nullptr;
+        EXPECT_FALSE(drawn) << c.what << ": the icon is drawn there";
+        EXPECT_FALSE(described) << c.what << ": the description shows";
+    }
+    // Inside the cell both.
+    GuiInput(*client->app, fixture.platform.keys).Move(X + 37, Y + 103);
+    Redraw();
+    EXPECT_NE(FindText(CStatus::TalentDescription(0)), nullptr);
+}

@@ -43,9 +43,9 @@ OUTFIT, CHAT, ACTION_LIST, REQUEST_SPELLS, REQUEST_OUTFITS, TALENTS, RESET_TALEN
     0x0C, 0x03, 0x22, 0x31, 0x32, 0x33, 0x34)
 EDITOR, LIBRARY, TALENTS_DIALOG, QUESTION, OUTFIT_DIALOG = "138", "228", "241", "255", "27"
 SUPPORT_ROWS = "Light_Healing|Ice_Lance|"
-# The swatch of body colour 26: column 3, the rows 2 and 3 meet at y + 200
-# and the lower index wins.
-SWATCH = (95, 200)
+# The middle of the swatch of body colour 26: column 3 (x 87 to 106), row 2
+# (y 188 to 197).
+SWATCH = (96, 193)
 BODY_COLOUR = 26
 
 

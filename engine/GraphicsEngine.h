@@ -9,7 +9,8 @@
 #include "engine/Sprite.h"
 
 // Clipping rectangle in client pixels: drawing shows only where
-// left <= x <= right and top <= y <= bottom.
+// left <= x < right and top <= y < bottom (right and bottom one past the last
+// pixel, as every back end cuts it).
 struct ClipRect {
     float left = 0;
     float top = 0;

@@ -265,8 +265,9 @@ TEST_F(OutfitDialogTest, APaletteClickPicksTheSwatchDrawnAtItsPointOrNone) {
                                                           : &dialog().bodyColour;
         EXPECT_EQ(*target, c.colour == kNone ? kBefore : c.colour) << c.what;
         for (int* field : fields) {
-            if (field != target)
+            if (field != target) {
                 EXPECT_EQ(*field, kBefore) << c.what << ": another colour changed";
+            }
         }
         EXPECT_TRUE(Requests().empty()) << c.what;
     }

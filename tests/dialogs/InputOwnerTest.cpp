@@ -43,6 +43,7 @@
 #include "dialogs/trade/MoveItemsDialog.h"
 #include "dialogs/trade/NpcShopDialog.h"
 #include "dialogs/trade/NpcTradeDialog.h"
+#include "engine/Clock.h"
 #include "engine/InputEvent.h"
 #include "engine/KEngine2.h"
 #include "engine/gui/DialogHelper.h"
@@ -757,9 +758,10 @@ Point BookForward(GameInterface& game) {
 // The experience calculator's header, which expands it.
 Point CalculatorHeader(GameInterface& game) { return {game.map->viewX + 100, game.map->viewY + 15}; }
 
-// A tip over the view: its close button.
+// A tip over the view, faded in: its close button.
 Point TipClose(GameInterface& game) {
     game.tipMessages->Add(0, "Tip", "A tip", GameTest::kHome.x, GameTest::kHome.y + 2, GameTest::kHome.z);
+    game.tipMessages->tips.back()->created = GetTicks() - 2000;
     int x = 0;
     int y = 0;
     game.tipMessages->ScreenPosition(*game.tipMessages->tips.back(), x, y);
@@ -1251,6 +1253,8 @@ TEST_F(WindowOnTopTest, ThePartOfATipPastTheFieldIsTheHotkeyBars) {
     int ty = 0;
     game().tipMessages->ScreenPosition(*game().tipMessages->tips.back(), tx, ty);
     ASSERT_LT(ty, map.viewY);
+    // Faded in: a box not yet visible covers nothing.
+    fixture.platform.clock.Advance(1000);
     DrawFrame();
     // A fight-row slot under the box, above the field.
     Point onBar{-1, -1};
@@ -1289,6 +1293,8 @@ TEST_F(WindowOnTopTest, AGripUnderATipIsTheTips) {
     int ty = 0;
     game().tipMessages->ScreenPosition(*game().tipMessages->tips.back(), tx, ty);
     ASSERT_TRUE(ty < chatTop + 2 && chatTop + 2 < ty + 66);
+    // Faded in: a box not yet visible covers nothing.
+    fixture.platform.clock.Advance(1000);
     DrawFrame();
     const auto cursorAt = [&](int x, int y) {
         client->app->cursorKind = 0;
@@ -1302,6 +1308,48 @@ TEST_F(WindowOnTopTest, AGripUnderATipIsTheTips) {
     Event(InputEvent::LeftDown, tx + 120, chatTop + 2);
     EXPECT_EQ(game().chatResizeAnchor, 0);
     Event(InputEvent::LeftUp, tx + 120, chatTop + 2);
+}
+
+// A tip the player does not see hides nothing: held back while the welcome
+// dialog is open, on another floor or faded to nothing, the press on its box
+// is the field's and walks there. Drawn, the same press is the tip's.
+TEST_F(WindowOnTopTest, TheFieldUnderAnUndrawnTipTakesThePress) {
+    const struct {
+        const char* name;
+        bool welcome;
+        int floor;
+        uint32_t age;
+        bool walks;
+    } rows[] = {
+        {"drawn", false, GameTest::kHome.z, 2000, false},
+        {"welcome dialog open", true, GameTest::kHome.z, 2000, true},
+        {"another floor", false, GameTest::kHome.z - 1, 2000, true},
+        {"faded out", false, GameTest::kHome.z, 14999, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start("", row.welcome);
+        StandOnGround();
+        DrawFrame();
+        Map& map = *game().map;
+        // A tip near the field's top-left corner, clear of the welcome dialog.
+        game().tipMessages->Add(0, "Tip", "A tip", map.camera->GetX() + 4, map.camera->GetY() + 4, row.floor);
+        TipRecord& tip = *game().tipMessages->tips.back();
+        DrawFrame();
+        tip.created = GetTicks() - row.age;
+        int tx = 0;
+        int ty = 0;
+        game().tipMessages->ScreenPosition(tip, tx, ty);
+        const Point p{tx + 20, ty + 30};
+        ASSERT_TRUE(map.viewX <= p.x && map.viewY <= p.y) << "on the field";
+        ASSERT_EQ(gui().ControlAt(float(p.x), float(p.y)), nullptr) << "no control over the point";
+        Sent();
+        Event(InputEvent::LeftDown, p.x, p.y);
+        Event(InputEvent::LeftUp, p.x, p.y);
+        const std::vector<int> sent = Sent();
+        EXPECT_EQ(std::find(sent.begin(), sent.end(), kWalk) != sent.end(), row.walks);
+        fixture.client.reset();
+    }
 }
 
 // --- Enter on dialogs side by side and one over another ---

@@ -371,9 +371,7 @@ void GameInterface::OnLeftDown(int x, int y, bool menuWasOpen) {
 }
 
 void GameInterface::PressLayer(const ScreenLayer* layer, int x, int y) {
-    if (layer == pagedText)
-        pagedText->OnMouse(x, y);
-    else if (layer == experienceWindow)
+    if (layer == experienceWindow)
         experienceWindow->OnMouseDown(x, y);
     else if (layer == tipMessages)
         tipMessages->HitTest(x, y);
@@ -386,7 +384,9 @@ void GameInterface::PressLayer(const ScreenLayer* layer, int x, int y) {
 }
 
 void GameInterface::PressWindow(GUIControl* window, int x, int y) {
-    if (window == minimap->dialog) {
+    if (window == pagedText->Window()) {
+        pagedText->OnMouse(x, y);
+    } else if (window == minimap->dialog) {
         const Position target = minimap->PositionAt(x, y);
         if (target.x != 0)
             thingActions->WalkTo(target, true);

@@ -44,8 +44,10 @@
 #include "dialogs/trade/NpcShopDialog.h"
 #include "dialogs/trade/NpcTradeDialog.h"
 #include "engine/Clock.h"
+#include "engine/Font.h"
 #include "engine/InputEvent.h"
 #include "engine/KEngine2.h"
+#include "engine/SpriteStore.h"
 #include "engine/gui/DialogHelper.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckbox.h"
@@ -1348,6 +1350,97 @@ TEST_F(WindowOnTopTest, TheFieldUnderAnUndrawnTipTakesThePress) {
         Event(InputEvent::LeftUp, p.x, p.y);
         const std::vector<int> sent = Sent();
         EXPECT_EQ(std::find(sent.begin(), sent.end(), kWalk) != sent.end(), row.walks);
+        fixture.client.reset();
+    }
+}
+
+// The book is one window: where a dialog overlaps it, the dialog is drawn
+// wholly over the book (its picture and its page text) or wholly beneath it,
+// and the press on the page text there goes to the one drawn on top. A book
+// opens over the dialogs open before it, even one older than the game screen
+// (the options dialog left open on the login screen); a dialog opened over
+// the open book lies over it.
+TEST_F(WindowOnTopTest, TheBookIsDrawnAndPressedAsOneWindow) {
+    enum When { BeforeTheGame, BeforeTheBook, OverTheBook };
+    const struct {
+        const char* name;
+        When when;
+        bool bookOnTop;
+    } rows[] = {
+        {"dialog older than the game screen", BeforeTheGame, true},
+        {"dialog opened before the book", BeforeTheBook, true},
+        {"dialog opened over the open book", OverTheBook, false},
+    };
+    // The index of the cover's draw in the engine's log.
+    struct Marker {
+        RecordingEngine* engine = nullptr;
+        size_t index = 0;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        client = &fixture.StartClient("[options]\nfpslimit=0\n", {{PagedTextWindow::kBookSprite, 500, 300}});
+        Cover* cover = nullptr;
+        const auto lay = [&] {
+            cover = new Cover();
+            cover->id = Cover::kId;
+            gui().AddControl(cover);
+        };
+        if (row.when == BeforeTheGame)
+            lay();
+        client->StartGame(false);
+        ASSERT_NE(client->game, nullptr);
+        StandOnGround();
+        DrawFrame();
+        if (row.when == BeforeTheBook)
+            lay();
+        game().pagedText->Show("one|two|three");
+        if (row.when == OverTheBook)
+            lay();
+        // A point on the left page's first line, under the dialog.
+        const Map& map = *game().map;
+        const int cx = map.viewX + Map::kViewColumns * map.tileWidth / 2;
+        const int cy = map.viewY + Map::kViewRows * map.tileHeight / 2;
+        const Point p{cx - 220, cy - 128};
+        cover->SetRect(p.x - 15, p.y - 15, 30, 30);
+        Marker marker{&engine(), 0};
+        cover->drawContext = &marker;
+        cover->drawCallback = [](void* context) {
+            Marker& m = *static_cast<Marker*>(context);
+            m.index = m.engine->calls.size();
+        };
+
+        engine().Clear();
+        DrawFrame();
+        const Sprite* picture = client->app->sprites->GetSprite(PagedTextWindow::kBookSprite);
+        const Sprite* glyphs = client->app->font->sheet;
+        size_t pictureAt = 0;
+        size_t textAt = 0;
+        const auto underCover = [&](double x, double y) {
+            return cover->x <= x && x < cover->x + cover->width && cover->y <= y && y < cover->y + cover->height;
+        };
+        for (size_t i = 0; i < engine().calls.size(); ++i) {
+            const RecordedCall& call = engine().calls[i];
+            if (call.op == "RenderSprite" && call.sprite == picture)
+                pictureAt = i;
+            if (call.sprite == glyphs && !textAt) {
+                if (call.op == "RenderSprite" && underCover(call.args[0], call.args[1]))
+                    textAt = i;
+                for (const BatchQuad& quad : call.quads)
+                    if (!textAt && underCover(quad.x, quad.y))
+                        textAt = i;
+            }
+        }
+        ASSERT_GT(pictureAt, 0u) << "the book's picture is drawn";
+        ASSERT_GT(textAt, pictureAt) << "its page text is drawn over it, under the dialog's point";
+        ASSERT_GT(marker.index, 0u) << "the dialog is drawn";
+        EXPECT_EQ(marker.index > pictureAt, marker.index > textAt) << "the dialog lies between picture and text";
+        EXPECT_EQ(marker.index < pictureAt, row.bookOnTop) << "the book drawn over the dialog";
+
+        // The press there is the window's drawn on top, and the book stays open.
+        Click(p);
+        EXPECT_EQ(cover->presses, row.bookOnTop ? 0 : 1) << "the dialog's press";
+        EXPECT_EQ(gui().WindowAt(p.x, p.y).control == cover, !row.bookOnTop) << "the window on top";
+        EXPECT_TRUE(game().pagedText->open);
         fixture.client.reset();
     }
 }

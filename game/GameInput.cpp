@@ -448,14 +448,12 @@ void GameInterface::RightPressWindow(GUIControl* window, int x, int y) {
     thingActions->ContextMenu(x, y);
 }
 
-// A right click on "[12:01] Name: text" opens a private chat with Name.
+// A right click on "[12:01] Name: text" opens a private chat with Name: the
+// line drawn at the point, never one beside it.
 void GameInterface::PrivateChatFromLine(int x, int y) {
     ChatPane* pane = ChatLog::Instance()->ActivePane();
-    GUITextbox* box = pane ? pane->box : nullptr;
-    if (!box || !box->Contains(x, y))
-        return;
     std::string name;
-    if (ChatLineSpeaker(box->GetLineAt(y - box->y), name))
+    if (pane && ChatLineSpeaker(pane->LineAt(x, y), name))
         protocol->SendJoinChannel(1, name);
 }
 

@@ -740,10 +740,11 @@ Point HotkeyBarSlot(GameInterface& game) {
 Point ChatLine(GameInterface& game) {
     ChatLog::Instance()->AddMessage("Ann", "Main", 1, "hello");
     game.Update();
-    GUITextbox* box = ChatLog::Instance()->ActivePane()->box;
+    const ChatPane* pane = ChatLog::Instance()->ActivePane();
+    const GUITextbox* box = pane->box;
     std::string name;
     for (int y = box->y; y < box->y + box->height; ++y)
-        if (ChatLineSpeaker(box->GetLineAt(y - box->y), name))
+        if (ChatLineSpeaker(pane->LineAt(box->x + 40, y), name))
             return {box->x + 40, y};
     return {-1, -1};
 }

@@ -175,8 +175,9 @@ TEST(HotkeyGeometryTest, ASlotIsHitOnlyWhereItIsDrawn) {
         const BarLayout layout = LayoutBar(c.side, c.bar, c.thickness);
         bool fight = false;
         EXPECT_EQ(HitSlot(layout, c.bar, c.x, c.y, fight), c.slot);
-        if (c.slot)
+        if (c.slot) {
             EXPECT_EQ(fight, c.fight);
+        }
     }
     // What shows of a slot the clip cuts: its top 7 rows.
     const BarLayout thin = LayoutBar(kTop, Bar(100, 0, 600, 60), 60);
@@ -464,8 +465,9 @@ TEST_F(HotkeyBarTest, TheSlotDrawnAtThePointIsTheOneItsInputsReach) {
         Event(InputEvent::RightDown, c.x, c.y);
         Event(InputEvent::RightUp, c.x, c.y);
         EXPECT_EQ(game().hotkeyDialog->slot, c.edited);
-        if (c.edited)
+        if (c.edited) {
             EXPECT_EQ(game().hotkeyDialog->fightSet, c.fightRow);
+        }
 
         const int resize = 4;  // the up-down arrows of a top bar's grip
         client->app->cursorKind = 0;

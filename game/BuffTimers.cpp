@@ -63,14 +63,24 @@ void BuffTimers::Add(const std::string& name, int64_t elapsedMs, int64_t duratio
 
 bool BuffTimers::HitTest(int, int) const { return false; }
 
+void BuffTimers::BarFrame(int x0, int y0, size_t row, int* x, int* y) {
+    *x = x0;
+    *y = y0 + int(row) * kRowPitch;
+}
+
 bool BuffTimers::Covers(int x, int y) const {
     int x0 = 0;
     int y0 = 0;
-    if (!Origin(&x0, &y0) || x < x0 || x >= x0 + kFrameWidth || y < y0)
+    if (!Origin(&x0, &y0) || y < y0)
         return false;
     // Every buff has its bar, one row each.
-    const int row = (y - y0) / kRowPitch;
-    return size_t(row) < entries.size() && y - y0 - row * kRowPitch < kFrameHeight;
+    const size_t row = size_t((y - y0) / kRowPitch);
+    if (row >= entries.size())
+        return false;
+    int left = 0;
+    int top = 0;
+    BarFrame(x0, y0, row, &left, &top);
+    return left <= x && x < left + kFrameWidth && top <= y && y < top + kFrameHeight;
 }
 
 int BuffTimers::BarWidth(int64_t remainingMs, int64_t durationMs) {
@@ -113,17 +123,19 @@ void BuffTimers::UpdateTooltips() {
     for (int key = kFirstTooltipKey; key < kFirstTooltipKey + kTooltipKeys; ++key)
         gui->RemoveTooltip(key);
     int x0 = 0;
-    int y = 0;
-    if (!Origin(&x0, &y))
+    int y0 = 0;
+    if (!Origin(&x0, &y0))
         return;
     const uint32_t now = GetTicks();
     const size_t shown = std::min(entries.size(), size_t(kTooltipKeys));
     for (size_t i = 0; i < shown; ++i) {
         const BuffEntry& entry = entries[i];
         const int64_t seconds = Remaining(entry, now) / 1000;
-        gui->AddTooltip(kFirstTooltipKey + int(i), this, float(x0), float(y), float(kFrameWidth), float(kFrameHeight),
+        int x = 0;
+        int y = 0;
+        BarFrame(x0, y0, i, &x, &y);
+        gui->AddTooltip(kFirstTooltipKey + int(i), this, float(x), float(y), float(kFrameWidth), float(kFrameHeight),
                         {entry.name, "The buff will expire in " + std::to_string(seconds) + " seconds."});
-        y += kRowPitch;
     }
 }
 
@@ -131,8 +143,8 @@ void BuffTimers::Draw() {
     KEngine2* app = Client::Instance()->app;
     Graphics* graphics = app ? app->graphics : nullptr;
     int x0 = 0;
-    int y = 0;
-    if (!graphics || !Origin(&x0, &y))
+    int y0 = 0;
+    if (!graphics || !Origin(&x0, &y0))
         return;
     const uint32_t now = GetTicks();
     bool removed = false;
@@ -151,9 +163,11 @@ void BuffTimers::Draw() {
                                             entry.name + " is about to expire in 15 seconds.");
         }
         const uint32_t colour = KindColor(entry.kind);
-        graphics->RenderBox(x0, y, kFrameWidth, kFrameHeight, colour, colour, kFrameFill);
-        graphics->RenderRectangle(colour, x0 + 2, y + 2, width, 6);
-        y += kRowPitch;
+        int x = 0;
+        int y = 0;
+        BarFrame(x0, y0, i, &x, &y);
+        graphics->RenderBox(x, y, kFrameWidth, kFrameHeight, colour, colour, kFrameFill);
+        graphics->RenderRectangle(colour, x + 2, y + 2, width, 6);
         ++i;
     }
     if (removed || now - lastTooltipRefresh > kTooltipRefreshMs) {

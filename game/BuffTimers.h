@@ -64,4 +64,7 @@ public:
 private:
     // The column's left edge and first bar's top; false without a map view.
     bool Origin(int* x0, int* y0) const;
+    // The frame of the bar in a row, from the column's corner: the drawing,
+    // the tooltips and Covers all place the bars with it.
+    static void BarFrame(int x0, int y0, size_t row, int* x, int* y);
 };

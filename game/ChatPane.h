@@ -50,6 +50,9 @@ public:
     // Shift+Down (towardNewer) or Shift+Up: the entry at the moved cursor, or
     // "" at the fresh input line and past the oldest entry.
     std::string RecallHistory(bool towardNewer);
+    // The line the box draws at a screen point, as plain text, or "" where it
+    // draws none: its frame, its scroll bar, below its last line.
+    std::string LineAt(int x, int y) const;
 
     int type;
     std::string name;

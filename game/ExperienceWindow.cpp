@@ -31,10 +31,6 @@ const CStatus* Status() {
     return game ? game->status : nullptr;
 }
 
-bool Inside(int x, int y, int left, int top, int right, int bottom) {
-    return x >= left && x <= right && y >= top && y <= bottom;
-}
-
 std::string Whole(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", std::trunc(value));
@@ -82,25 +78,36 @@ void ExperienceWindow::SetStartExperience(uint64_t experience) {
     }
 }
 
+ExperienceWindow::Parts ExperienceWindow::PartsAt(int vx, int vy) {
+    Parts parts;
+    parts.bar = {vx + 10, vy + 10, 200, 10};
+    parts.toggle = {vx + 213, vy + 10, 10, 10};
+    parts.panel = {vx + 10, vy + 23, 213, 78};
+    // From the divider line down to the panel's bottom edge.
+    parts.reset = {vx + 10, vy + 81, 213, 20};
+    return parts;
+}
+
 bool ExperienceWindow::Covers(int x, int y) const {
     int vx = 0;
     int vy = 0;
     if (!Enabled() || !Origin(&vx, &vy))
         return false;
-    return Inside(x, y, vx + 10, vy + 10, vx + 223, vy + 20) ||
-           (expanded && Inside(x, y, vx + 10, vy + 23, vx + 223, vy + 101));
+    const Parts parts = PartsAt(vx, vy);
+    return parts.OnHeader(x, y) || (expanded && parts.panel.Contains(x, y));
 }
 
 bool ExperienceWindow::OnMouseDown(int x, int y) {
     int vx = 0;
     int vy = 0;
-    if (!Enabled() || !Origin(&vx, &vy) || x < vx + 10)
+    if (!Enabled() || !Origin(&vx, &vy))
         return false;
-    if (Inside(x, y, vx + 10, vy + 10, vx + 223, vy + 20)) {
+    const Parts parts = PartsAt(vx, vy);
+    if (parts.OnHeader(x, y)) {
         expanded = !expanded;
         return true;
     }
-    if (expanded && Inside(x, y, vx + 10, vy + 81, vx + 223, vy + 101)) {
+    if (expanded && parts.reset.Contains(x, y)) {
         const CStatus* status = Status();
         startExperience = status ? status->experience : 0;
         startTime = Now() - 1;
@@ -157,29 +164,33 @@ void ExperienceWindow::Draw() {
     const uint64_t experience = status ? status->experience : 0;
     const int level = status ? status->level : 0;
 
+    const Parts parts = PartsAt(vx, vy);
     uint32_t colour = kDim;
     uint32_t resetColour = kDim;
     if (GUIManager* gui = app->gui; gui && gui->IsOnTop(this, gui->mouseX, gui->mouseY)) {
-        const int mx = int(gui->mouseX);
-        const int my = int(gui->mouseY);
-        if (Inside(mx, my, vx + 10, vy + 10, vx + 223, vy + 20)) {
+        const int mx = int(std::floor(gui->mouseX));
+        const int my = int(std::floor(gui->mouseY));
+        if (parts.OnHeader(mx, my)) {
             colour = kBright;
             resetColour = kBright;
-        } else if (Inside(mx, my, vx + 10, vy + 81, vx + 223, vy + 101)) {
+        } else if (expanded && parts.reset.Contains(mx, my)) {
             resetColour = kBright;
         }
     }
-    graphics->RenderBox(vx + 10, vy + 10, 200, 10, colour, colour, kFrameFill);
-    graphics->RenderBox(vx + 213, vy + 10, 10, 10, colour, colour, kFrameFill);
+    const auto box = [&](const Box& b) {
+        graphics->RenderBox(b.x, b.y, b.width, b.height, colour, colour, kFrameFill);
+    };
+    box(parts.bar);
+    box(parts.toggle);
     const int fill = FillWidth(percent);
     if (fill > 0)
-        graphics->RenderRectangle(colour, vx + 12, vy + 12, fill, 6);
+        graphics->RenderRectangle(colour, parts.bar.x + 2, parts.bar.y + 2, fill, 6);
     if (app->sprites)
-        graphics->RenderSprite(app->sprites->GetSprite(expanded ? kExpandedIcon : kCollapsedIcon), vx + 214,
-                               vy + 11);
+        graphics->RenderSprite(app->sprites->GetSprite(expanded ? kExpandedIcon : kCollapsedIcon),
+                               parts.toggle.x + 1, parts.toggle.y + 1);
     if (!expanded)
         return;
-    graphics->RenderBox(vx + 10, vy + 23, 213, 78, colour, colour, kFrameFill);
+    box(parts.panel);
     if (startTime == 0)
         return;
 

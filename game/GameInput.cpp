@@ -371,9 +371,7 @@ void GameInterface::OnLeftDown(int x, int y, bool menuWasOpen) {
 }
 
 void GameInterface::PressLayer(const ScreenLayer* layer, int x, int y) {
-    if (layer == pagedText)
-        pagedText->OnMouse(x, y);
-    else if (layer == experienceWindow)
+    if (layer == experienceWindow)
         experienceWindow->OnMouseDown(x, y);
     else if (layer == tipMessages)
         tipMessages->HitTest(x, y);
@@ -386,7 +384,9 @@ void GameInterface::PressLayer(const ScreenLayer* layer, int x, int y) {
 }
 
 void GameInterface::PressWindow(GUIControl* window, int x, int y) {
-    if (window == minimap->dialog) {
+    if (window == pagedText->Window()) {
+        pagedText->OnMouse(x, y);
+    } else if (window == minimap->dialog) {
         const Position target = minimap->PositionAt(x, y);
         if (target.x != 0)
             thingActions->WalkTo(target, true);
@@ -448,14 +448,12 @@ void GameInterface::RightPressWindow(GUIControl* window, int x, int y) {
     thingActions->ContextMenu(x, y);
 }
 
-// A right click on "[12:01] Name: text" opens a private chat with Name.
+// A right click on "[12:01] Name: text" opens a private chat with Name: the
+// line drawn at the point, never one beside it.
 void GameInterface::PrivateChatFromLine(int x, int y) {
     ChatPane* pane = ChatLog::Instance()->ActivePane();
-    GUITextbox* box = pane ? pane->box : nullptr;
-    if (!box || !box->Contains(x, y))
-        return;
     std::string name;
-    if (ChatLineSpeaker(box->GetLineAt(y - box->y), name))
+    if (pane && ChatLineSpeaker(pane->LineAt(x, y), name))
         protocol->SendJoinChannel(1, name);
 }
 

@@ -110,10 +110,11 @@ GameInterface::GameInterface(bool showWelcome) {
     // in this order and the GUI finds in it, top first, the layer a press,
     // release, wheel turn, hover, tooltip or drop falls on; every control of
     // the GUI lies above them all. A layer not in the list is neither drawn
-    // nor hit.
+    // nor hit. The book is not a layer: it is a window of the GUI, with its
+    // page boxes (PagedTextWindow).
     const std::initializer_list<ScreenLayer*> bottomFirst = {
         field, chatArea, fieldFrame, leftPanel, rightPanel, statBars,
-        experienceWindow, buffTimers, hotkeyBar, tipMessages, pagedText,
+        experienceWindow, buffTimers, hotkeyBar, tipMessages,
     };
     for (ScreenLayer* layer : bottomFirst)
         layers.Add(layer);

@@ -6,7 +6,7 @@ class GameInterface;
 
 // The layers the game screen paints from its own state; the screen's other
 // layers are its parts (side panels, buff timers, calculator, hotkey bar,
-// tips, book). GameInterface stacks them all in one list (see its
+// tips). GameInterface stacks them all in one list (see its
 // constructor), and the list alone draws them and answers which one lies on
 // top at a point.
 class GameLayer : public ScreenLayer {

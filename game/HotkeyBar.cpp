@@ -127,7 +127,7 @@ bool HotkeyBar::Covers(int px, int py) const { return InsideBar(Rect(), px, py);
 
 void HotkeyBar::OnClick(int px, int py) {
     bool fight = false;
-    const int slot = HitSlot(layout, px, py, fight);
+    const int slot = HitSlot(layout, Rect(), px, py, fight);
     if (!slot)
         return;
     GameInterface* game = Game();
@@ -234,14 +234,19 @@ void HotkeyBar::Layout() {
     }
 }
 
-bool HotkeyBar::HitGrip(int px, int py) const { return hotkeys::HitGrip(side, Rect(), px, py); }
+bool HotkeyBar::HitGrip(int px, int py) const {
+    // A slot drawn over the band takes the press there, so the band is no
+    // grip under it either.
+    bool fight = false;
+    return hotkeys::HitGrip(side, Rect(), px, py) && !HitSlot(layout, Rect(), px, py, fight);
+}
 
 void HotkeyBar::OnMouseDown(int px, int py) {
     // The fight row of a thin bar reaches past the bar: that part shows nothing.
     if (!Covers(px, py))
         return;
     bool fight = false;
-    if (const int slot = HitSlot(layout, px, py, fight)) {
+    if (const int slot = HitSlot(layout, Rect(), px, py, fight)) {
         TriggerSlot(slot, fight);
         return;
     }
@@ -313,11 +318,12 @@ void HotkeyBar::Draw() {
     graphics->RenderBox(bx, by, bw, bh, first, second, 0);
     graphics->RenderBox(bx + 1, by + 1, bw - 2, bh - 2, first, second, 0);
 
+    const BarRect slotClip = SlotClip(Rect());
     ClipRect clip;
-    clip.left = x + 2;
-    clip.top = y + 2;
-    clip.right = x + width - 2;
-    clip.bottom = y + height - 2;
+    clip.left = slotClip.x;
+    clip.top = slotClip.y;
+    clip.right = slotClip.x + slotClip.width;
+    clip.bottom = slotClip.y + slotClip.height;
     graphics->EnableClipper(clip);
     const int count = std::min(layout.slotCount, kSlotsPerRow);
     for (int i = 1; i <= count; ++i) {
@@ -391,8 +397,9 @@ void HotkeyBar::DrawSlot(const HotkeySlot& slot, bool fight) {
 
 void HotkeyBar::UpdateSlotTooltip(const HotkeySlot& slot, int key) {
     // Only an id of 0 has no tooltip; a negative one is drawn empty but still
-    // explains itself by its type.
-    if (slot.action == 0) {
+    // explains itself by its type. The tooltip covers what shows of the slot.
+    const BarRect area = SlotArea(Rect(), SlotCorner{slot.x, slot.y});
+    if (slot.action == 0 || area.width <= 0 || area.height <= 0) {
         gui->RemoveTooltip(key);
         return;
     }
@@ -422,5 +429,5 @@ void HotkeyBar::UpdateSlotTooltip(const HotkeySlot& slot, int key) {
     default:
         break;
     }
-    gui->AddTooltip(key, this, slot.x, slot.y, float(kSlotSize), float(kSlotSize), lines);
+    gui->AddTooltip(key, this, area.x, area.y, area.width, area.height, lines);
 }

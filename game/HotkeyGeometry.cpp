@@ -82,20 +82,25 @@ bool InsideBar(const BarRect& bar, int px, int py) {
     return bar.x <= x && x < bar.x + bar.width && bar.y <= y && y < bar.y + bar.height;
 }
 
-bool InsideSlot(const SlotCorner& corner, int px, int py) {
-    const float x = float(px);
-    const float y = float(py);
-    return corner.x <= x && x <= corner.x + kSlotSize && corner.y <= y && y <= corner.y + kSlotSize;
+BarRect SlotClip(const BarRect& bar) { return {bar.x + 2, bar.y + 2, bar.width - 4, bar.height - 4}; }
+
+BarRect SlotArea(const BarRect& bar, const SlotCorner& corner) {
+    const BarRect clip = SlotClip(bar);
+    const float left = std::max(corner.x, clip.x);
+    const float top = std::max(corner.y, clip.y);
+    const float right = std::min(corner.x + kSlotSize, clip.x + clip.width);
+    const float bottom = std::min(corner.y + kSlotSize, clip.y + clip.height);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
 }
 
-int HitSlot(const BarLayout& layout, int px, int py, bool& fightRow) {
+int HitSlot(const BarLayout& layout, const BarRect& bar, int px, int py, bool& fightRow) {
     const int count = std::min(layout.slotCount, kSlotsPerRow);
     for (int i = 1; i <= count; ++i) {
-        if (InsideSlot(layout.main[i], px, py)) {
+        if (InsideBar(SlotArea(bar, layout.main[i]), px, py)) {
             fightRow = false;
             return i;
         }
-        if (InsideSlot(layout.fight[i], px, py)) {
+        if (InsideBar(SlotArea(bar, layout.fight[i]), px, py)) {
             fightRow = true;
             return i;
         }

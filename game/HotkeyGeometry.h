@@ -75,11 +75,17 @@ BarLayout LayoutBar(int side, const BarRect& bar, int thickness);
 
 // Half-open on both axes.
 bool InsideBar(const BarRect& bar, int px, int py);
-// From the corner to corner + 34, inclusive on both axes.
-bool InsideSlot(const SlotCorner& corner, int px, int py);
-// The first slot hit, main row before fight row for each number: the slot
-// number 1 .. 12, or 0 for none.
-int HitSlot(const BarLayout& layout, int px, int py, bool& fightRow);
+// What the slots are drawn clipped to: the bar 2 pixels inside its edges,
+// where its frame lies.
+BarRect SlotClip(const BarRect& bar);
+// Where a slot shows: its 34 x 34 box from the corner, cut to the clip
+// (width or height 0 when none of it shows). The drawing, the tooltip and
+// the hit test all take a slot's rectangle from here.
+BarRect SlotArea(const BarRect& bar, const SlotCorner& corner);
+// The slot shown at the point, main row before fight row for each number:
+// the slot number 1 .. 12, or 0 for none. Only the first `slotCount` slots
+// are drawn, and only the part of each inside the clip.
+int HitSlot(const BarLayout& layout, const BarRect& bar, int px, int py, bool& fightRow);
 // The 5-pixel band along the edge that faces the game view.
 bool HitGrip(int side, const BarRect& bar, int px, int py);
 

@@ -7,14 +7,12 @@
 #include "engine/Graphics.h"
 #include "engine/KEngine2.h"
 #include "engine/SpriteStore.h"
+#include "engine/gui/GUIControl.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextbox.h"
 #include "world/Map.h"
 
 namespace {
-
-constexpr int kHalfWidth = 250;
-constexpr int kHalfHeight = 150;
 
 // The page boxes draw no frame and no fill, only dark text on the book.
 void ApplyPageStyle(GUITextbox* box) {
@@ -31,14 +29,25 @@ PagedTextWindow::PagedTextWindow(KEngine2* app, Map* map) : app(app), map(map) {
     GUIManager* gui = app ? app->gui : nullptr;
     if (!gui)
         return;
+    GUIControl* window = new GUIControl();
+    window->id = kWindowId;
+    window->SetFlag(GUIControl::kHidden);
+    window->drawCallback = &PagedTextWindow::DrawWindow;
+    window->drawContext = this;
+    gui->AddControl(window, true);
     for (int32_t id : {kLeftBoxId, kRightBoxId}) {
         GUITextbox* box = new GUITextbox();
         box->id = id;
         box->SetRect(0, 0, 110, 155);
         box->SetFlag(GUIControl::kHidden | GUIControl::kMultiLine | GUIControl::kReadOnly);
-        gui->AddControl(box, true);
+        window->AddChild(box, true);
         ApplyPageStyle(box);
     }
+}
+
+GUIControl* PagedTextWindow::Window() const {
+    GUIManager* gui = app ? app->gui : nullptr;
+    return gui ? gui->FindControl(kWindowId) : nullptr;
 }
 
 GUITextbox* PagedTextWindow::Box(int32_t id) const {
@@ -55,15 +64,35 @@ void PagedTextWindow::Centre(int& cx, int& cy) const {
     cy = viewY + (Map::kViewRows * tileHeight) / 2;
 }
 
+void PagedTextWindow::Place() {
+    int cx = 0;
+    int cy = 0;
+    Centre(cx, cy);
+    if (GUIControl* window = Window())
+        window->SetRect(cx - kWidth / 2, cy - kHeight / 2, kWidth, kHeight);
+    if (GUITextbox* box = Box(kLeftBoxId))
+        box->SetRect(cx - 230, cy - 135, 210, 230);
+    if (GUITextbox* box = Box(kRightBoxId))
+        box->SetRect(cx + 10, cy - 135, 210, 230);
+}
+
 void PagedTextWindow::Show(const std::string& text) {
     pages.clear();
     pageIndex = 0;
     open = true;
+    if (GUIControl* window = Window()) {
+        window->ClearFlag(GUIControl::kHidden);
+        // Added again, a control already in the tree moves to the top: the
+        // book opens over the windows that were open before it.
+        app->gui->AddControl(window, true);
+    }
     for (int32_t id : {kLeftBoxId, kRightBoxId})
         if (GUITextbox* box = Box(id))
             box->ClearFlag(GUIControl::kHidden);
     pages = SplitString(text, "|");
     RefreshBoxes();
+    // Placed at once: a press may come before the next frame.
+    Place();
 }
 
 void PagedTextWindow::RefreshBoxes() {
@@ -74,26 +103,25 @@ void PagedTextWindow::RefreshBoxes() {
         box->SetText(left + 1 < pages.size() ? pages[left + 1] : std::string());
 }
 
+void PagedTextWindow::DrawWindow(void* book) { static_cast<PagedTextWindow*>(book)->Draw(); }
+
 void PagedTextWindow::Draw() {
     if (!open || !app || !app->graphics)
         return;
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);
-    GUITextbox* leftBox = Box(kLeftBoxId);
-    GUITextbox* rightBox = Box(kRightBoxId);
-    if (leftBox)
-        ApplyPageStyle(leftBox);
-    if (rightBox)
-        ApplyPageStyle(rightBox);
+    for (int32_t id : {kLeftBoxId, kRightBoxId})
+        if (GUITextbox* box = Box(id))
+            ApplyPageStyle(box);
+    // The view may have moved since the last frame; the pages follow it.
+    Place();
 
+    // The picture fills the window's rectangle exactly, whatever the
+    // graphics file's sprite measures: where it shows, the book takes presses.
     Graphics* graphics = app->graphics;
-    graphics->RenderSprite(app->sprites ? app->sprites->GetSprite(kBookSprite) : nullptr, cx - kHalfWidth,
-                           cy - kHalfHeight);
-    if (leftBox)
-        leftBox->SetRect(cx - 230, cy - 135, 210, 230);
-    if (rightBox)
-        rightBox->SetRect(cx + 10, cy - 135, 210, 230);
+    graphics->RenderSprite(app->sprites ? app->sprites->GetSprite(kBookSprite) : nullptr, cx - kWidth / 2,
+                           cy - kHeight / 2, kWidth, kHeight);
 
     const std::string back = "< Page " + std::to_string(pageIndex + 1);
     const std::string forward = "Page " + std::to_string(pageIndex + 2) + " >";
@@ -108,7 +136,11 @@ bool PagedTextWindow::Covers(int x, int y) const {
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);
-    return cx - kHalfWidth <= x && x <= cx + kHalfWidth && cy - kHalfHeight <= y && y <= cy + kHalfHeight;
+    // The window's own rectangle, right and bottom edges excluded, as the
+    // GUI finds it.
+    const int left = cx - kWidth / 2;
+    const int top = cy - kHeight / 2;
+    return left <= x && x < left + kWidth && top <= y && y < top + kHeight;
 }
 
 bool PagedTextWindow::OnMouse(int x, int y) {
@@ -121,13 +153,14 @@ bool PagedTextWindow::OnMouse(int x, int y) {
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);
-    const bool labelRow = cy + 104 < y && y <= cy + kHalfHeight;
-    if (labelRow && cx - kHalfWidth <= x && x <= cx - 25) {
+    // The label row runs to the book's bottom edge.
+    const bool labelRow = cy + 104 < y;
+    if (labelRow && x <= cx - 25) {
         pageIndex = std::max(pageIndex - 2, 0);
         RefreshBoxes();
         return true;
     }
-    if (labelRow && cx + 19 < x && x <= cx + kHalfWidth) {
+    if (labelRow && cx + 19 < x) {
         // No upper limit: the reader may turn to empty pages.
         if (pageIndex < INT32_MAX - 2)
             pageIndex += 2;
@@ -139,6 +172,10 @@ bool PagedTextWindow::OnMouse(int x, int y) {
 
 void PagedTextWindow::Hide() {
     open = false;
+    if (GUIControl* window = Window()) {
+        window->SetFlag(GUIControl::kHidden);
+        window->SetRect(0, 0, 0, 0);
+    }
     for (int32_t id : {kLeftBoxId, kRightBoxId}) {
         if (GUITextbox* box = Box(id)) {
             box->SetFlag(GUIControl::kHidden);
@@ -149,8 +186,11 @@ void PagedTextWindow::Hide() {
 
 void PagedTextWindow::Reset() {
     if (GUIManager* gui = app ? app->gui : nullptr) {
-        gui->DeleteLater(kLeftBoxId);
-        gui->DeleteLater(kRightBoxId);
+        // The boxes go with their window; it draws nothing for this object
+        // once it is gone.
+        if (GUIControl* window = Window())
+            window->drawCallback = nullptr;
+        gui->DeleteLater(kWindowId);
     }
     pages.clear();
     open = false;

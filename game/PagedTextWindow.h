@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gui/ScreenLayer.h"
-
+class GUIControl;
 class GUITextbox;
 class KEngine2;
 class Map;
@@ -14,30 +13,46 @@ class Map;
 // two facing pages at a time (text boxes 190 and 191), "< Page n" and
 // "Page n >" at the bottom to turn back and forth. The server separates the
 // pages with "|". Owned by the game screen; the player's step closes it.
-class PagedTextWindow : public ScreenLayer {
+//
+// The book is one top-level window of the GUI (control 173) that holds both
+// page boxes and paints the book's picture and labels beneath them, so that
+// a dialog overlapping it lies wholly above or wholly beneath the book, and
+// what is drawn at a point is what takes the press there. Opening the book
+// raises it over the windows open before it.
+class PagedTextWindow {
 public:
+    static constexpr int32_t kWindowId = 173;
     static constexpr int32_t kLeftBoxId = 190;
     static constexpr int32_t kRightBoxId = 191;
     static constexpr int32_t kBookSprite = 1812;
+    // The book's picture, centred on the game view.
+    static constexpr int kWidth = 500;
+    static constexpr int kHeight = 300;
     static constexpr uint32_t kPageTextColor = 0xFF323232;   // (50,50,50)
     static constexpr uint32_t kLabelColor = 0xFF505050;      // (80,80,80)
 
-    // Builds the two hidden page boxes under the GUI root.
+    // Builds the hidden book window with its two page boxes under the GUI root.
     PagedTextWindow(KEngine2* app, Map* map);
     PagedTextWindow(const PagedTextWindow&) = delete;
     PagedTextWindow& operator=(const PagedTextWindow&) = delete;
 
-    // Opens the book on the first spread of a new text.
+    // Opens the book on the first spread of a new text, over every window
+    // open before it.
     void Show(const std::string& text);
-    void Draw() override;
+    // The picture and the labels; the page boxes follow over them (the
+    // window's draw callback, once per frame while the book is open).
+    void Draw();
     // A press on the book, where it lies on top, or off it, which closes it;
     // true when taken (every press while the book is open is).
     bool OnMouse(int x, int y);
     // The book is open and the point lies on it.
-    bool Covers(int x, int y) const override;
+    bool Covers(int x, int y) const;
     void Hide();
-    // The game screen is going: the boxes go to the manager, the pages are freed.
+    // The game screen is going: the window goes to the manager with its
+    // boxes, the pages are freed.
     void Reset();
+    // The book's window, or null once it is gone.
+    GUIControl* Window() const;
 
     std::vector<std::string> pages;
     int32_t pageIndex = 0;  // the page on the left
@@ -48,6 +63,9 @@ public:
 private:
     // The book's centre: the centre of the game view.
     void Centre(int& cx, int& cy) const;
+    // Lays the window and its boxes over the game view's centre.
+    void Place();
     GUITextbox* Box(int32_t id) const;
     void RefreshBoxes();
+    static void DrawWindow(void* book);
 };

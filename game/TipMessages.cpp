@@ -19,11 +19,14 @@ namespace {
 constexpr int kBoxHalfWidth = 120;
 constexpr int kBoxRaise = 75;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+// The box and the close button are drawn at this much of the fade's alpha,
+// the texts and the emblem at all of it.
+constexpr float kBoxAlpha = 185;
+constexpr float kTextAlpha = 255;
 
-uint32_t WithAlpha(uint32_t rgb, float alpha) {
-    const int value = std::max(0, std::min(255, int(alpha)));
-    return (rgb & 0x00FFFFFFu) | (uint32_t(value) << 24);
-}
+int AlphaOf(float alpha) { return std::max(0, std::min(255, int(alpha))); }
+
+uint32_t WithAlpha(uint32_t rgb, float alpha) { return (rgb & 0x00FFFFFFu) | (uint32_t(AlphaOf(alpha)) << 24); }
 
 // The fade of a tip by its age: in over the first second, out over the last
 // half second.
@@ -44,6 +47,18 @@ ClipRect FieldClip(const TipMessages::View& view) {
     clip.right = float(view.originX + Map::kViewColumns * view.tileWidth);
     clip.bottom = float(view.originY + Map::kViewRows * view.tileHeight);
     return clip;
+}
+
+bool Inside(int px, int py, int left, int top, int width, int height) {
+    return left <= px && px < left + width && top <= py && py < top + height;
+}
+
+// The box's top-left corner for the view.
+void Corner(const TipRecord& tip, const TipMessages::View& view, int& x, int& y) {
+    const int tw = view.tileWidth;
+    const int th = view.tileHeight;
+    x = view.originX + (tip.x - view.cameraX) * tw - view.scrollX * tw / 32 + tw / 2 - kBoxHalfWidth;
+    y = view.originY + (tip.y - view.cameraY) * th - view.scrollY * th / 32 - kBoxRaise;
 }
 
 }  // namespace
@@ -90,11 +105,20 @@ void TipMessages::Add(int kind, const std::string& title, const std::string& tex
 }
 
 void TipMessages::ScreenPosition(const TipRecord& tip, int& x, int& y) const {
-    const View view = viewSource ? viewSource() : View();
-    const int tw = view.tileWidth;
-    const int th = view.tileHeight;
-    x = view.originX + (tip.x - view.cameraX) * tw - view.scrollX * tw / 32 + tw / 2 - kBoxHalfWidth;
-    y = view.originY + (tip.y - view.cameraY) * th - view.scrollY * th / 32 - kBoxRaise;
+    Corner(tip, viewSource ? viewSource() : View(), x, y);
+}
+
+bool TipMessages::Showing(const TipRecord& tip, const View& view, uint32_t now, Shown& shown) {
+    const uint32_t age = now - tip.created;
+    if (view.welcomeOpen || tip.z != view.floor || age >= kLifetime)
+        return false;
+    shown.fade = Fade(age);
+    // A box faded to nothing (its first and last moments) shows nothing and
+    // must not hide what lies beneath it.
+    if (AlphaOf(shown.fade * kBoxAlpha) == 0)
+        return false;
+    Corner(tip, view, shown.x, shown.y);
+    return true;
 }
 
 void TipMessages::Draw() {
@@ -113,73 +137,76 @@ void TipMessages::Draw() {
 
     for (auto it = tips.begin(); it != tips.end();) {
         TipRecord* tip = *it;
-        const uint32_t age = now - tip->created;
-        if (age >= kLifetime) {
+        if (now - tip->created >= kLifetime) {
             delete tip;
             it = tips.erase(it);
             continue;
         }
         ++it;
-        if (tip->z != view.floor || !graphics)
+        // Tips of another floor, and wholly faded ones, still age.
+        Shown shown;
+        if (!graphics || !Showing(*tip, view, now, shown))
             continue;
-        const float fade = Fade(age);
-        int x = 0;
-        int y = 0;
-        ScreenPosition(*tip, x, y);
+        const float fade = shown.fade;
+        const int x = shown.x;
+        const int y = shown.y;
 
         graphics->EnableClipper(FieldClip(view));
 
-        graphics->SetColor(WithAlpha(kOpaqueWhite, fade * 185));
-        graphics->RenderSprite(sprites ? sprites->GetSprite(kBackgroundSprite) : nullptr, x, y);
+        graphics->SetColor(WithAlpha(kOpaqueWhite, fade * kBoxAlpha));
+        graphics->RenderSprite(sprites ? sprites->GetSprite(kBackgroundSprite) : nullptr, x, y, kBoxWidth,
+                               kBoxHeight);
         graphics->SetColor(kOpaqueWhite);
 
-        const uint32_t textColor = WithAlpha(kTitleColor, fade * 255);
+        const uint32_t textColor = WithAlpha(kTitleColor, fade * kTextAlpha);
         const int titleWidth = font ? font->GetTextWidth(tip->title) : 0;
         const int textWidth = font ? font->GetTextWidth(tip->text) : 0;
         graphics->RenderText(tip->title, x + kBoxHalfWidth - titleWidth / 2, y + 5, textColor);
         graphics->RenderText(tip->text, x + kBoxHalfWidth - textWidth / 2, y + 20, textColor);
 
         if (tip->kind == 1) {
-            graphics->SetColor(WithAlpha(kOpaqueWhite, fade * 255));
-            graphics->RenderSprite(sprites ? sprites->GetSprite(kEmblemSprite) : nullptr, x + 104, y + 40);
+            graphics->SetColor(WithAlpha(kOpaqueWhite, fade * kTextAlpha));
+            graphics->RenderSprite(sprites ? sprites->GetSprite(kEmblemSprite) : nullptr, x + kButtonX,
+                                   y + kButtonY, kButtonWidth, kButtonHeight);
         } else {
-            graphics->SetColor(WithAlpha(kOpaqueWhite, fade * 185));
-            graphics->RenderSprite(sprites ? sprites->GetSprite(kCloseSprite) : nullptr, x + 104, y + 40);
+            graphics->SetColor(WithAlpha(kOpaqueWhite, fade * kBoxAlpha));
+            graphics->RenderSprite(sprites ? sprites->GetSprite(kCloseSprite) : nullptr, x + kButtonX,
+                                   y + kButtonY, kButtonWidth, kButtonHeight);
         }
         graphics->SetColor(kOpaqueWhite);
         graphics->DisableClipper();
     }
 }
 
-TipRecord* TipMessages::TipAt(int px, int py) const {
+TipRecord* TipMessages::TipAt(int px, int py, Shown& shown) const {
     // The boxes are drawn clipped to the field: the part past it shows
     // nothing and takes nothing.
-    const ClipRect field = FieldClip(viewSource ? viewSource() : View());
+    const View view = viewSource ? viewSource() : View();
+    const ClipRect field = FieldClip(view);
     if (float(px) < field.left || float(px) >= field.right || float(py) < field.top || float(py) >= field.bottom)
         return nullptr;
-    for (TipRecord* tip : tips) {
-        if (tip->kind == 1)
-            continue;
-        int x = 0;
-        int y = 0;
-        ScreenPosition(*tip, x, y);
-        if (px < x || px > x + 241 || py < y || py > y + 66)
-            continue;
-        return tip;
+    // Later tips are drawn over earlier ones: the topmost first.
+    const uint32_t now = GetTicks();
+    for (auto it = tips.rbegin(); it != tips.rend(); ++it) {
+        TipRecord* tip = *it;
+        if (tip->kind != 1 && Showing(*tip, view, now, shown) &&
+            Inside(px, py, shown.x, shown.y, kBoxWidth, kBoxHeight))
+            return tip;
     }
     return nullptr;
 }
 
-bool TipMessages::Covers(int x, int y) const { return TipAt(x, y) != nullptr; }
+bool TipMessages::Covers(int x, int y) const {
+    Shown shown;
+    return TipAt(x, y, shown) != nullptr;
+}
 
 bool TipMessages::HitTest(int px, int py) {
-    TipRecord* tip = TipAt(px, py);
+    Shown shown;
+    TipRecord* tip = TipAt(px, py, shown);
     if (!tip)
         return false;
-    int x = 0;
-    int y = 0;
-    ScreenPosition(*tip, x, y);
-    if (px > x + 103 && px <= x + 136 && py > y + 39 && py <= y + 59)
+    if (Inside(px, py, shown.x + kButtonX, shown.y + kButtonY, kButtonWidth, kButtonHeight))
         tip->created = GetTicks() - kFadeOutStart;
     return true;
 }

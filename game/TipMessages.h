@@ -30,6 +30,14 @@ public:
     static constexpr uint32_t kFadeOutStart = 14500;
     static constexpr uint32_t kLifetime = 15000;
     static constexpr uint32_t kTitleColor = 0x00C8C8C8;  // (200,200,200), alpha by the fade
+    // The box and its close button (or emblem) as they are drawn, from the
+    // box's corner: the sprites of the graphics file are drawn to these sizes.
+    static constexpr int kBoxWidth = 240;
+    static constexpr int kBoxHeight = 66;
+    static constexpr int kButtonX = 104;
+    static constexpr int kButtonY = 40;
+    static constexpr int kButtonWidth = 32;
+    static constexpr int kButtonHeight = 20;
 
     // What the tips need of the game view. The game screen supplies it; tests
     // set their own.
@@ -55,12 +63,12 @@ public:
     // Older tips start fading at once; the tip also goes to "Main" as kind 8.
     void Add(int kind, const std::string& title, const std::string& text, int x, int y, int z);
     void Draw() override;
-    // A press on the tips, where they lie on top: true when it lies on a tip
-    // box (kind 1 tips take none). A press on the close button starts the
-    // fade-out.
+    // A press on the tips, where they lie on top: true when it lies on a
+    // drawn tip box (kind 1 tips take none). A press on the close button
+    // starts the fade-out.
     bool HitTest(int x, int y);
-    // The point lies on the part of a tip box that takes presses inside the
-    // field, where the boxes are drawn.
+    // The point lies on a drawn tip box that takes presses, inside the field
+    // the boxes are clipped to.
     bool Covers(int x, int y) const override;
     void Clear();
     // The box's top-left corner on screen.
@@ -73,6 +81,17 @@ public:
     std::vector<TipRecord*> tips;  // owned, oldest first
 
 private:
-    // The first tip box that takes presses under the point, or null.
-    TipRecord* TipAt(int x, int y) const;
+    // Where and how a tip is drawn now.
+    struct Shown {
+        int x = 0;  // the box's corner on screen
+        int y = 0;
+        float fade = 0;
+    };
+    // Whether the tip is drawn at the time `now`, and where: not while the
+    // welcome dialog is open, not on another floor than the view's, not once
+    // its box has faded to nothing or its time is up. Draw and the hit test
+    // both ask it, so a tip takes a press only where the player sees it.
+    static bool Showing(const TipRecord& tip, const View& view, uint32_t now, Shown& shown);
+    // The first drawn tip box that takes presses under the point, or null.
+    TipRecord* TipAt(int x, int y, Shown& shown) const;
 };

@@ -3,6 +3,10 @@
 #include "tests/chat/ChatFixture.h"
 
 #include "dialogs/social/IgnoreList.h"
+#include "engine/InputEvent.h"
+#include "engine/gui/GUIScrollbar.h"
+#include "net/Connection.h"
+#include "protocol/Protocol.h"
 #include "game/ConfirmDialog.h"
 #include "game/GameInterface.h"
 #include "game/TipMessages.h"
@@ -117,6 +121,62 @@ TEST_F(GameChatTest, TheFirstEnragedMonsterBringsItsTip) {
     EXPECT_NE(Pane("Main")->box->text.find("Tip Message: Glowing enraged monsters are harder but yield more "
                                            "experience and loot."),
               std::string::npos);
+}
+
+// A right click on a chat line opens a private chat with the speaker of the
+// line drawn at the point: the box's lines lie 14 pixels apart from one
+// pixel below its top edge; its frame, its scroll bar and the space below its
+// last line hold none, and lines scrolled out of view answer nowhere.
+TEST_F(GameChatTest, ARightClickOpensAPrivateChatOnlyWithTheLineDrawnThere) {
+    GameInterface& game = Enter();
+    for (int i = 0; i < 10; ++i)
+        log().AddMessage("P" + std::to_string(i), "Main", ChatLog::kSay, "hi");
+    game.Update();
+    GUITextbox& box = *Pane("Main")->box;
+    ASSERT_NE(box.scrollbar, nullptr);
+    const int shown = box.VisibleLines();
+    ASSERT_GE(shown, 2);
+    ASSERT_LT(shown, 10) << "the first lines are scrolled out";
+    // The first line in view.
+    const std::string first = "P" + std::to_string(10 - shown);
+    const std::string second = "P" + std::to_string(11 - shown);
+    const int left = box.x + 40;
+    const struct {
+        const char* name;
+        int x, y;
+        std::string opens;  // "" nothing
+    } cases[] = {
+        {"the first line in view", left, box.y + 1, first},
+        {"its last row", left, box.y + 14, first},
+        {"the second line's first row", left, box.y + 15, second},
+        {"the box's frame above it", left, box.y, ""},
+        {"the scroll bar beside it", box.x + box.width - 8, box.y + 5, ""},
+        {"the line between text and scroll bar", box.x + box.width - 17, box.y + 5, ""},
+        {"below the last line", left, box.y + 1 + 14 * shown, ""},
+    };
+    Connection* connection = client->protocol->connection;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection->ClearQueues();
+        for (int type : {InputEvent::RightDown, InputEvent::RightUp}) {
+            InputEvent event;
+            event.type = type;
+            event.a = c.x;
+            event.b = c.y;
+            game.HandleEvent(event);
+        }
+        std::vector<std::vector<uint8_t>> joins;
+        for (const auto& frame : connection->QueuedFrames())
+            if (frame.size() > 2 && frame[2] == 0x15)
+                joins.emplace_back(frame.begin() + 2, frame.end());
+        if (c.opens.empty()) {
+            EXPECT_TRUE(joins.empty());
+        } else {
+            std::vector<uint8_t> join = {0x15, 1, uint8_t(c.opens.size()), 0};
+            join.insert(join.end(), c.opens.begin(), c.opens.end());
+            EXPECT_EQ(joins, std::vector<std::vector<uint8_t>>{join});
+        }
+    }
 }
 
 void NoAction(void*) {}

@@ -26,7 +26,7 @@ protected:
         // The book lies over the game view; the login screen this client
         // shows would lie over the book and take its presses.
         for (GUIControl* control : gui().root->children)
-            if (control->id != PagedTextWindow::kLeftBoxId && control->id != PagedTextWindow::kRightBoxId)
+            if (control->id != PagedTextWindow::kWindowId)
                 control->SetFlag(GUIControl::kHidden);
     }
     ~BookTest() override { book.Reset(); }
@@ -58,9 +58,11 @@ TEST_F(BookTest, TheBoxesWaitHiddenUntilATextComes) {
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->HasFlag(GUIControl::kHidden | GUIControl::kMultiLine | GUIControl::kReadOnly));
         EXPECT_EQ(box->textColor, PagedTextWindow::kPageTextColor);
-        // Over every other control.
-        EXPECT_EQ(gui().root->children.back()->id, PagedTextWindow::kRightBoxId);
+        // In the book's window, over every other control.
+        EXPECT_EQ(box->GetParent(), gui().root->children.back());
     }
+    EXPECT_EQ(gui().root->children.back()->id, PagedTextWindow::kWindowId);
+    EXPECT_TRUE(gui().root->children.back()->HasFlag(GUIControl::kHidden));
     EXPECT_FALSE(book.open);
     EXPECT_FALSE(book.OnMouse(0, 0));
 }
@@ -105,14 +107,15 @@ TEST_F(BookTest, PressesOnTheBookAreTakenAndOneOutsideClosesIt) {
         int index;  // after the press
         bool open;
     } presses[] = {
+        // The book is drawn from (cx - 250, cy - 150), 500 x 300.
         {cx + 20, cy + 105, 2, true},   // forward: right of cx + 19, below cy + 104
         {cx + 19, cy + 105, 2, true},   // the gap between the labels
-        {cx - 25, cy + 150, 0, true},   // back
+        {cx - 25, cy + 149, 0, true},   // back, at the book's bottom edge
         {cx - 24, cy + 120, 0, true},   // the gap again
-        {cx + 250, cy + 150, 2, true},  // forward at the corner
+        {cx + 249, cy + 149, 2, true},  // forward at the corner
         {cx, cy + 104, 2, true},        // above the label row: the book
         {cx - 250, cy - 150, 2, true},  // the book's corner
-        {cx + 251, cy, 2, false},       // outside: closes, and is taken too
+        {cx + 250, cy, 2, false},       // beside it: closes, and is taken too
     };
     for (const auto& p : presses) {
         EXPECT_TRUE(book.OnMouse(p.x, p.y)) << p.x - cx << "," << p.y - cy;

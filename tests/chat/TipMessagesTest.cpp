@@ -45,7 +45,11 @@ TEST_F(TipTest, TheFadeFollowsTheAge) {
     const struct {
         uint32_t age;
         int alpha;  // -1: not drawn
-    } steps[] = {{0, 0}, {500, 92}, {999, 184}, {1000, 185}, {14500, 185}, {14750, 92}, {14999, 0}, {15000, -1}};
+    } steps[] = {
+        // At its first and last moments the box has faded to nothing: it is
+        // not drawn at all, as it takes no press then.
+        {0, -1}, {500, 92}, {999, 184}, {1000, 185}, {14500, 185}, {14750, 92}, {14999, -1}, {15000, -1},
+    };
     uint32_t age = 0;
     for (const auto& step : steps) {
         Advance(step.age - age);
@@ -96,14 +100,14 @@ TEST_F(TipTest, TipsWaitWhileTheWelcomeDialogIsOpen) {
     EXPECT_TRUE(tips.tips.empty());
 }
 
-TEST_F(TipTest, TipsOfAnotherFloorAgeUndrawnButStillTakePresses) {
+TEST_F(TipTest, TipsOfAnotherFloorAgeUndrawnAndTakeNoPresses) {
     tips.Add(0, "Title", "Text", 105, 206, 6);
     Advance(2000);
     EXPECT_EQ(BackgroundAlpha(), -1);
     int x = 0;
     int y = 0;
     tips.ScreenPosition(*tips.tips[0], x, y);
-    EXPECT_TRUE(tips.HitTest(x + 5, y + 5));
+    EXPECT_FALSE(tips.HitTest(x + 5, y + 5));
     Advance(13000);
     tips.Draw();
     EXPECT_TRUE(tips.tips.empty());
@@ -123,9 +127,10 @@ TEST_F(TipTest, TheBoxTakesPressesAndItsCloseButtonStartsTheFadeOut) {
         bool taken;
         bool closes;
     } presses[] = {
-        {0, 0, true, false},      {241, 66, true, false},  {242, 10, false, false}, {10, 67, false, false},
-        {-1, 10, false, false},   {103, 50, true, false},  {104, 40, true, true},   {136, 59, true, true},
-        {137, 50, true, false},   {120, 39, true, false},  {120, 60, true, false},
+        // The box is drawn 240 x 66, the close button 32 x 20 at (104, 40).
+        {0, 0, true, false},      {239, 65, true, false},  {240, 10, false, false}, {10, 66, false, false},
+        {-1, 10, false, false},   {103, 50, true, false},  {104, 40, true, true},   {135, 59, true, true},
+        {136, 50, true, false},   {120, 39, true, false},  {120, 60, true, false},
     };
     for (const auto& p : presses) {
         closable.created = created;
@@ -147,6 +152,78 @@ TEST_F(TipTest, TheBoxTakesPressesAndItsCloseButtonStartsTheFadeOut) {
     Advance(1);
     tips.Draw();
     EXPECT_TRUE(tips.tips.empty());
+}
+
+// A tip covers the field and takes a press only where and while it is drawn:
+// not while the welcome dialog holds it back, not on another floor, not when
+// faded to nothing or past its time; there the press is the field's.
+TEST_F(TipTest, ATipCoversAndTakesPressesOnlyWhereAndWhileItIsDrawn) {
+    const struct {
+        const char* name;
+        bool welcomeOpen;
+        int floor;
+        uint32_t age;
+        bool drawn;
+    } states[] = {
+        {"shown", false, 7, 2000, true},
+        {"welcome dialog open", true, 7, 2000, false},
+        {"another floor", false, 6, 2000, false},
+        {"just added, not faded in", false, 7, 0, false},
+        {"faded out", false, 7, 14999, false},
+        {"past its time, not yet removed", false, 7, 15000, false},
+    };
+    const struct {
+        const char* name;
+        int dx, dy;
+        bool onBox;
+        bool onClose;
+    } points[] = {
+        {"on the box", 10, 10, true, false},
+        {"on the close button", 110, 45, true, true},
+        {"beside the box", 245, 10, false, false},
+    };
+    Advance(20000);
+    for (const auto& state : states) {
+        for (const auto& point : points) {
+            SCOPED_TRACE(std::string(state.name) + ", " + point.name);
+            tips.Clear();
+            testView.welcomeOpen = state.welcomeOpen;
+            tips.Add(0, "Title", "Text", 105, 206, state.floor);
+            TipRecord& tip = *tips.tips[0];
+            tip.created = GetTicks() - state.age;
+            const uint32_t created = tip.created;
+            int x = 0;
+            int y = 0;
+            tips.ScreenPosition(tip, x, y);
+            const int px = x + point.dx;
+            const int py = y + point.dy;
+            EXPECT_EQ(tips.Covers(px, py), state.drawn && point.onBox);
+            EXPECT_EQ(tips.HitTest(px, py), state.drawn && point.onBox);
+            EXPECT_EQ(tip.created != created, state.drawn && point.onClose) << "the fade-out started";
+        }
+    }
+}
+
+// Two tips held back by the welcome dialog show at once, the later one over
+// the earlier: a press on the close button they share closes the one on top.
+TEST_F(TipTest, OfOverlappingTipsTheOneDrawnOnTopTakesThePress) {
+    testView.welcomeOpen = true;
+    tips.Add(0, "First", "one", 105, 206, 7);
+    tips.Add(0, "Second", "two", 105, 206, 7);
+    tips.Draw();
+    testView.welcomeOpen = false;
+    Advance(2000);
+    tips.Draw();
+    TipRecord& below = *tips.tips[0];
+    TipRecord& above = *tips.tips[1];
+    const uint32_t belowCreated = below.created;
+    const uint32_t aboveCreated = above.created;
+    int x = 0;
+    int y = 0;
+    tips.ScreenPosition(above, x, y);
+    EXPECT_TRUE(tips.HitTest(x + 110, y + 45));
+    EXPECT_NE(above.created, aboveCreated) << "the tip on top fades";
+    EXPECT_EQ(below.created, belowCreated) << "the one beneath stays";
 }
 
 TEST_F(TipTest, TheBoxSitsAboveItsTileAndIsClippedToTheField) {

@@ -43,8 +43,11 @@
 #include "dialogs/trade/MoveItemsDialog.h"
 #include "dialogs/trade/NpcShopDialog.h"
 #include "dialogs/trade/NpcTradeDialog.h"
+#include "engine/Clock.h"
+#include "engine/Font.h"
 #include "engine/InputEvent.h"
 #include "engine/KEngine2.h"
+#include "engine/SpriteStore.h"
 #include "engine/gui/DialogHelper.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUICheckbox.h"
@@ -738,10 +741,11 @@ Point HotkeyBarSlot(GameInterface& game) {
 Point ChatLine(GameInterface& game) {
     ChatLog::Instance()->AddMessage("Ann", "Main", 1, "hello");
     game.Update();
-    GUITextbox* box = ChatLog::Instance()->ActivePane()->box;
+    const ChatPane* pane = ChatLog::Instance()->ActivePane();
+    const GUITextbox* box = pane->box;
     std::string name;
     for (int y = box->y; y < box->y + box->height; ++y)
-        if (ChatLineSpeaker(box->GetLineAt(y - box->y), name))
+        if (ChatLineSpeaker(pane->LineAt(box->x + 40, y), name))
             return {box->x + 40, y};
     return {-1, -1};
 }
@@ -758,9 +762,10 @@ Point BookForward(GameInterface& game) {
 // The experience calculator's header, which expands it.
 Point CalculatorHeader(GameInterface& game) { return {game.map->viewX + 100, game.map->viewY + 15}; }
 
-// A tip over the view: its close button.
+// A tip over the view, faded in: its close button.
 Point TipClose(GameInterface& game) {
     game.tipMessages->Add(0, "Tip", "A tip", GameTest::kHome.x, GameTest::kHome.y + 2, GameTest::kHome.z);
+    game.tipMessages->tips.back()->created = GetTicks() - 2000;
     int x = 0;
     int y = 0;
     game.tipMessages->ScreenPosition(*game.tipMessages->tips.back(), x, y);
@@ -1252,6 +1257,8 @@ TEST_F(WindowOnTopTest, ThePartOfATipPastTheFieldIsTheHotkeyBars) {
     int ty = 0;
     game().tipMessages->ScreenPosition(*game().tipMessages->tips.back(), tx, ty);
     ASSERT_LT(ty, map.viewY);
+    // Faded in: a box not yet visible covers nothing.
+    fixture.platform.clock.Advance(1000);
     DrawFrame();
     // A fight-row slot under the box, above the field.
     Point onBar{-1, -1};
@@ -1290,6 +1297,8 @@ TEST_F(WindowOnTopTest, AGripUnderATipIsTheTips) {
     int ty = 0;
     game().tipMessages->ScreenPosition(*game().tipMessages->tips.back(), tx, ty);
     ASSERT_TRUE(ty < chatTop + 2 && chatTop + 2 < ty + 66);
+    // Faded in: a box not yet visible covers nothing.
+    fixture.platform.clock.Advance(1000);
     DrawFrame();
     const auto cursorAt = [&](int x, int y) {
         client->app->cursorKind = 0;
@@ -1303,6 +1312,139 @@ TEST_F(WindowOnTopTest, AGripUnderATipIsTheTips) {
     Event(InputEvent::LeftDown, tx + 120, chatTop + 2);
     EXPECT_EQ(game().chatResizeAnchor, 0);
     Event(InputEvent::LeftUp, tx + 120, chatTop + 2);
+}
+
+// A tip the player does not see hides nothing: held back while the welcome
+// dialog is open, on another floor or faded to nothing, the press on its box
+// is the field's and walks there. Drawn, the same press is the tip's.
+TEST_F(WindowOnTopTest, TheFieldUnderAnUndrawnTipTakesThePress) {
+    const struct {
+        const char* name;
+        bool welcome;
+        int floor;
+        uint32_t age;
+        bool walks;
+    } rows[] = {
+        {"drawn", false, GameTest::kHome.z, 2000, false},
+        {"welcome dialog open", true, GameTest::kHome.z, 2000, true},
+        {"another floor", false, GameTest::kHome.z - 1, 2000, true},
+        {"faded out", false, GameTest::kHome.z, 14999, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start("", row.welcome);
+        StandOnGround();
+        DrawFrame();
+        Map& map = *game().map;
+        // A tip near the field's top-left corner, clear of the welcome dialog.
+        game().tipMessages->Add(0, "Tip", "A tip", map.camera->GetX() + 4, map.camera->GetY() + 4, row.floor);
+        TipRecord& tip = *game().tipMessages->tips.back();
+        DrawFrame();
+        tip.created = GetTicks() - row.age;
+        int tx = 0;
+        int ty = 0;
+        game().tipMessages->ScreenPosition(tip, tx, ty);
+        const Point p{tx + 20, ty + 30};
+        ASSERT_TRUE(map.viewX <= p.x && map.viewY <= p.y) << "on the field";
+        ASSERT_EQ(gui().ControlAt(float(p.x), float(p.y)), nullptr) << "no control over the point";
+        Sent();
+        Event(InputEvent::LeftDown, p.x, p.y);
+        Event(InputEvent::LeftUp, p.x, p.y);
+        const std::vector<int> sent = Sent();
+        EXPECT_EQ(std::find(sent.begin(), sent.end(), kWalk) != sent.end(), row.walks);
+        fixture.client.reset();
+    }
+}
+
+// The book is one window: where a dialog overlaps it, the dialog is drawn
+// wholly over the book (its picture and its page text) or wholly beneath it,
+// and the press on the page text there goes to the one drawn on top. A book
+// opens over the dialogs open before it, even one older than the game screen
+// (the options dialog left open on the login screen); a dialog opened over
+// the open book lies over it.
+TEST_F(WindowOnTopTest, TheBookIsDrawnAndPressedAsOneWindow) {
+    enum When { BeforeTheGame, BeforeTheBook, OverTheBook };
+    const struct {
+        const char* name;
+        When when;
+        bool bookOnTop;
+    } rows[] = {
+        {"dialog older than the game screen", BeforeTheGame, true},
+        {"dialog opened before the book", BeforeTheBook, true},
+        {"dialog opened over the open book", OverTheBook, false},
+    };
+    // The index of the cover's draw in the engine's log.
+    struct Marker {
+        RecordingEngine* engine = nullptr;
+        size_t index = 0;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        client = &fixture.StartClient("[options]\nfpslimit=0\n", {{PagedTextWindow::kBookSprite, 500, 300}});
+        Cover* cover = nullptr;
+        const auto lay = [&] {
+            cover = new Cover();
+            cover->id = Cover::kId;
+            gui().AddControl(cover);
+        };
+        if (row.when == BeforeTheGame)
+            lay();
+        client->StartGame(false);
+        ASSERT_NE(client->game, nullptr);
+        StandOnGround();
+        DrawFrame();
+        if (row.when == BeforeTheBook)
+            lay();
+        game().pagedText->Show("one|two|three");
+        if (row.when == OverTheBook)
+            lay();
+        // A point on the left page's first line, under the dialog.
+        const Map& map = *game().map;
+        const int cx = map.viewX + Map::kViewColumns * map.tileWidth / 2;
+        const int cy = map.viewY + Map::kViewRows * map.tileHeight / 2;
+        const Point p{cx - 220, cy - 128};
+        cover->SetRect(p.x - 15, p.y - 15, 30, 30);
+        Marker marker{&engine(), 0};
+        cover->drawContext = &marker;
+        cover->drawCallback = [](void* context) {
+            Marker& m = *static_cast<Marker*>(context);
+            m.index = m.engine->calls.size();
+        };
+
+        engine().Clear();
+        DrawFrame();
+        const Sprite* picture = client->app->sprites->GetSprite(PagedTextWindow::kBookSprite);
+        const Sprite* glyphs = client->app->font->sheet;
+        size_t pictureAt = 0;
+        size_t textAt = 0;
+        const auto underCover = [&](double x, double y) {
+            return cover->x <= x && x < cover->x + cover->width && cover->y <= y && y < cover->y + cover->height;
+        };
+        for (size_t i = 0; i < engine().calls.size(); ++i) {
+            const RecordedCall& call = engine().calls[i];
+            if (call.op == "RenderSprite" && call.sprite == picture)
+                pictureAt = i;
+            if (call.sprite == glyphs && !textAt) {
+                if (call.op == "RenderSprite" && underCover(call.args[0], call.args[1]))
+                    textAt = i;
+                for (const BatchQuad& quad : call.quads)
+                    if (!textAt && underCover(quad.x, quad.y))
+                        textAt = i;
+            }
+        }
+        ASSERT_GT(pictureAt, 0u) << "the book's picture is drawn";
+        ASSERT_GT(textAt, pictureAt) << "its page text is drawn over it, under the dialog's point";
+        ASSERT_GT(marker.index, 0u) << "the dialog is drawn";
+        EXPECT_EQ(marker.index > pictureAt, marker.index > textAt) << "the dialog lies between picture and text";
+        EXPECT_EQ(marker.index < pictureAt, row.bookOnTop) << "the book drawn over the dialog";
+
+        // The press there is the window's drawn on top, and the book stays open.
+        Click(p);
+        EXPECT_EQ(cover->presses, row.bookOnTop ? 0 : 1) << "the dialog's press";
+        EXPECT_EQ(gui().WindowAt(p.x, p.y).control == cover, !row.bookOnTop) << "the window on top";
+        EXPECT_TRUE(game().pagedText->open);
+        fixture.client.reset();
+    }
 }
 
 // --- Enter on dialogs side by side and one over another ---

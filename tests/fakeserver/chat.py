@@ -1,12 +1,17 @@
 """The chat behaviour of the fake game server.
 
-It echoes every chat line (0x03) back as a Say line (0x04, kind 1) from the
-player in the same channel, as a real server shows the player's own words;
-answers a join request for a public channel (0x15, kind 2) by opening its tab
-(0x0b); takes a leave request (0x16) silently; answers the request for the
-channel list (0x1C) with CHANNELS. The rest comes on cue: a private line from
-another player, a broadcast, a loot notice, a status text, a channel list, a
-paged text of three pages, a tip and the tutorial.
+It echoes every chat line (0x03) back from the player, as a real server shows
+the player's own words: in a public channel it knows ("Main", CHANNELS and
+those joined) as a Say line (0x04, kind 1) of that channel; in any other
+channel, which is a private conversation named after the other player (the
+tab of a private line, or of a private chat the player opened), as a private
+line (kind 5) whose channel is that player's name, so that the client shows
+it in that player's tab. It answers a join request for a public channel
+(0x15, kind 2) by opening its tab (0x0b); takes a leave request (0x16)
+silently; answers the request for the channel list (0x1C) with CHANNELS. The
+rest comes on cue: a private line from another player, a broadcast, a loot
+notice, a status text, a channel list, a paged text of three pages, a tip and
+the tutorial.
 
 A few lines work like a game master's commands, so that a player of the
 demo world can see what otherwise only comes on cue: "!tutorial" completes
@@ -34,6 +39,10 @@ CHANNELS = (b"Trade", b"Help")
 # A condition under which the character stays in the world for a while.
 IN_FIGHT = 1104
 
+# The tip of "!tip".
+TIP_TITLE = b"Welcome"
+TIP_TEXT = b"This tip points at where you stand."
+
 SAY = 1
 BROADCAST = 2
 PRIVATE = 5
@@ -46,6 +55,9 @@ class Chat:
         where "!tip" anchors its tip; without it the world's start."""
         self.player = b""
         self.player_position = player_position or (lambda: START)
+        # The client sends a line with its tab's name only: a name that is no
+        # public channel is the player the conversation is with.
+        self.public = {b"Main", *CHANNELS}
 
     def on_enter_game(self, server, client):
         logins = server.requests_of(CLIENT_GAME_LOGIN, "game")
@@ -58,11 +70,14 @@ class Chat:
             if command:
                 command(self, server)
             else:
-                client.send(build("chat_message", sender=self.player, channel=fields["channel"], kind=SAY,
+                channel = fields["channel"]
+                kind = SAY if channel in self.public else PRIVATE
+                client.send(build("chat_message", sender=self.player, channel=channel, kind=kind,
                                   text=fields["text"]))
             return True
         if request.opcode == CLIENT_JOIN_CHANNEL:
             if fields["kind"] == 2:
+                self.public.add(fields["name"])
                 client.send(build("channel_open", channel_type=2, name=fields["name"]))
             return True
         if request.opcode == CLIENT_REQUEST_CHANNELS:
@@ -119,8 +134,10 @@ class Chat:
         return server.send_payload(build("conditions", conditions=[dict(id=i) for i in ids], buffs=[]))
 
     def tip_here(self, server):
+        # The client draws a tip's text on one line centred in its box, which
+        # is 240 pixels wide: this one fits (see the fake server's tests).
         x, y = self.player_position()
-        return self.tip(server, 0, b"Welcome", b"Tips like this one point at a spot of the map.", x, y, FLOOR)
+        return self.tip(server, 0, TIP_TITLE, TIP_TEXT, x, y, FLOOR)
 
 
 # Each takes the behaviour and the server.

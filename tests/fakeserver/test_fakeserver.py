@@ -3,6 +3,7 @@
 
 import json
 import os
+import re
 import signal
 import socket
 import struct
@@ -18,6 +19,25 @@ import fakeserver as fs  # noqa: E402
 import server_messages  # noqa: E402
 
 STAMP = 1500000000
+SOURCE_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def client_text_width(text):
+    """The width in pixels the client's font gives a text: the sum of the
+    advances of its bytes (engine/Font.cpp, kBuiltInAdvances, which the
+    graphics file's font sheet is made to measure)."""
+    with open(os.path.join(SOURCE_ROOT, "engine", "Font.cpp")) as source:
+        code = source.read()
+    table = code[code.index("kBuiltInAdvances[Font::kAdvanceCount] = {"):]
+    table = re.sub(r"//[^\n]*", "", table[table.index("{") + 1:table.index("};")])
+    advances = [int(n) for n in re.findall(r"\d+", table)]
+    return sum(advances[b - 32] if 32 <= b < 32 + 224 else 5 for b in text)
+
+
+def client_tip_box_width():
+    """The width of a tip's box as the client draws it (game/TipMessages.h)."""
+    with open(os.path.join(SOURCE_ROOT, "game", "TipMessages.h")) as source:
+        return int(re.search(r"kBoxWidth = (\d+);", source.read()).group(1))
 
 
 class Client:
@@ -450,6 +470,23 @@ class ChatBehaviourTest(unittest.TestCase):
         self.assertEqual((r.u8(), r.string().count(b"|")), (0x2b, 2))
         self.assertEqual(server.failures, [])
 
+    def test_a_line_comes_back_said_in_a_channel_or_privately_in_the_other_players_tab(self):
+        import chat
+        server, game = enter_game(self, [chat.Chat()])
+        game.send(fs.encode_request(0x15, kind=2, name=b"Guild"))
+        self.assertEqual(game.receive()[0], 0x0b)
+        # The client names the line's tab only; a private tab is named after
+        # the other player, and the client shows a private line (kind 5) of
+        # that name in her tab, where a Say line would open a public tab.
+        cases = [(b"Main", 1), (b"Trade", 1), (b"Guild", 1), (b"Ana", 5)]
+        for channel, kind in cases:
+            with self.subTest(channel=channel):
+                game.send(fs.encode_request(0x03, channel=channel, text=b"see you"))
+                r = fs.Reader(game.receive())
+                self.assertEqual((r.u8(), r.string(), r.string(), r.u8(), r.string()),
+                                 (0x04, b"Brenna", channel, kind, b"see you"))
+        self.assertEqual(server.failures, [])
+
 
 class GuildBehaviourTest(unittest.TestCase):
     """The guild behaviour: invitations while guildless, the guild once joined,
@@ -559,8 +596,15 @@ class GuildBehaviourTest(unittest.TestCase):
         game.send(fs.encode_request(0x03, channel=b"Main", text=b"!tip"))
         r = fs.Reader(game.receive())
         self.assertEqual((r.u8(), r.u32()), (0x34, 0))
-        r.string(), r.string()
+        title, text = r.string(), r.string()
         self.assertEqual((r.u16(), r.u16(), r.u8()), (130, 125, 7), "the tip stands where the player does")
+        # The client draws each line of a tip centred on its box, unwrapped:
+        # each must fit between the box's 2-pixel border.
+        box = client_tip_box_width()
+        for line in (title, text):
+            width = client_text_width(line)
+            left = box // 2 - width // 2
+            self.assertTrue(2 <= left and left + width <= box - 2, f"{line!r} is {width} pixels wide")
         game.send(fs.encode_request(0x03, channel=b"Main", text=b"!whisper"))
         r = fs.Reader(game.receive())
         self.assertEqual((r.u8(), r.string(), r.string(), r.u8()), (0x04, b"Ana", b"Ana", 5))

@@ -229,13 +229,68 @@ TEST_F(ExperienceTest, TheHeaderTogglesAndResetWorksOnlyWhenExpanded) {
     EXPECT_EQ(window().startTime, 0);
     EXPECT_TRUE(window().OnMouseDown(Vx() + 10, Vy() + 10)) << "without a measurement too";
     EXPECT_TRUE(window().expanded);
-    EXPECT_TRUE(window().OnMouseDown(Vx() + 223, Vy() + 101));
+    // The panel's last pixel, as drawn (213 x 78 from (10, 23)).
+    EXPECT_TRUE(window().OnMouseDown(Vx() + 222, Vy() + 100));
     EXPECT_EQ(window().startExperience, 900u);
     EXPECT_EQ(window().startTime, now - 1);
     EXPECT_FALSE(window().OnMouseDown(Vx() + 9, Vy() + 15));
     EXPECT_FALSE(window().OnMouseDown(Vx() + 100, Vy() + 102));
-    EXPECT_TRUE(window().OnMouseDown(Vx() + 223, Vy() + 20));
+    // The toggle's last pixel (10 x 10 from (213, 10)).
+    EXPECT_TRUE(window().OnMouseDown(Vx() + 222, Vy() + 19));
     EXPECT_FALSE(window().expanded);
+}
+
+// The calculator covers the field, takes a press and lights up only where
+// its parts are drawn: the header's bar and button (not the gap between
+// them), and while expanded the panel, whose bottom row resets.
+TEST_F(ExperienceTest, ItsTogglesAnswerOnlyWhereTheyAreDrawn) {
+    Start();
+    window().clock = [this] { return now; };
+    game().status->experience = 900;
+    enum Effect { None, Toggles, Resets };
+    const struct {
+        const char* name;
+        bool expanded;
+        int dx, dy;
+        bool covers;
+        Effect effect;
+        bool lit;  // the header drawn bright under the mouse
+    } cases[] = {
+        {"the bar", false, 100, 15, true, Toggles, true},
+        {"the button", false, 215, 15, true, Toggles, true},
+        {"the button's last pixel", false, 222, 19, true, Toggles, true},
+        {"the gap between bar and button", false, 211, 15, false, None, false},
+        {"right of the button", false, 223, 15, false, None, false},
+        {"below the header", false, 100, 20, false, None, false},
+        {"the reset row, collapsed", false, 100, 90, false, None, false},
+        {"the panel's figures", true, 100, 50, true, None, false},
+        {"the panel's right edge", true, 222, 50, true, None, false},
+        {"right of the panel", true, 223, 50, false, None, false},
+        {"the reset row", true, 100, 90, true, Resets, false},
+        {"the reset row's last row", true, 100, 100, true, Resets, false},
+        {"below the panel", true, 100, 101, false, None, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window().expanded = c.expanded;
+        window().startExperience = 0;
+        window().startTime = 0;
+        const int x = Vx() + c.dx;
+        const int y = Vy() + c.dy;
+        EXPECT_EQ(window().Covers(x, y), c.covers);
+
+        client->app->gui->mouseX = float(x);
+        client->app->gui->mouseY = float(y);
+        engine().Clear();
+        window().Draw();
+        const auto frames = engine().Calls("RenderRectangle");
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(uint32_t(frames[0]->args[0]) == 0xFFFFFFFFu, c.lit) << "the header's colour";
+
+        EXPECT_EQ(window().OnMouseDown(x, y), c.effect != None);
+        EXPECT_EQ(window().expanded != c.expanded, c.effect == Toggles);
+        EXPECT_EQ(window().startTime != 0, c.effect == Resets);
+    }
 }
 
 TEST_F(ExperienceTest, TheFirstNonZeroExperienceIsTheBaseline) {

@@ -145,6 +145,49 @@ TEST(HotkeyGeometryTest, GripIsTheHalfOpenBandFacingTheView) {
         EXPECT_EQ(HitGrip(c.side, bar, c.x, c.y), c.hit) << c.side << " " << c.x << "," << c.y;
 }
 
+// A slot answers only where it is drawn: its 34 x 34 box from the corner,
+// cut to the clip 2 pixels inside the bar, and only the first slotCount.
+TEST(HotkeyGeometryTest, ASlotIsHitOnlyWhereItIsDrawn) {
+    const struct {
+        const char* name;
+        int side;
+        BarRect bar;
+        int thickness;
+        int x, y;
+        int slot;  // 0: none
+        bool fight;
+    } cases[] = {
+        {"main 1, its corner", kTop, Bar(0, 0, 1000, 94), 94, 272, 9, 1, false},
+        {"main 1, its last pixel", kTop, Bar(0, 0, 1000, 94), 94, 272 + 33, 9 + 33, 1, false},
+        {"right of main 1's box", kTop, Bar(0, 0, 1000, 94), 94, 272 + 34, 20, 0, false},
+        {"below main 1's box", kTop, Bar(0, 0, 1000, 94), 94, 280, 9 + 34, 0, false},
+        {"fight 12, its last pixel", kTop, Bar(0, 0, 1000, 94), 94, 712 + 33, 51 + 33, 12, true},
+        // Thin and short: the fight row lies beside, in and past the frame.
+        {"fight row wholly clipped", kTop, Bar(100, 0, 600, 52), 52, 180, 51, 0, false},
+        {"fight row drawn above the clip", kTop, Bar(100, 0, 600, 60), 60, 180, 57, 1, true},
+        {"fight row cut by the clip", kTop, Bar(100, 0, 600, 60), 60, 180, 58, 0, false},
+        {"vertical, fight row drawn", kLeft, Bar(300, 0, 70, 562), 70, 367, 60, 1, true},
+        {"vertical, fight row cut", kLeft, Bar(300, 0, 70, 562), 70, 368, 60, 0, false},
+        {"no slot fits", kTop, Bar(0, 0, 67, 94), 94, 46 + 5, 9 + 5, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BarLayout layout = LayoutBar(c.side, c.bar, c.thickness);
+        bool fight = false;
+        EXPECT_EQ(HitSlot(layout, c.bar, c.x, c.y, fight), c.slot);
+        if (c.slot) {
+            EXPECT_EQ(fight, c.fight);
+        }
+    }
+    // What shows of a slot the clip cuts: its top 7 rows.
+    const BarLayout thin = LayoutBar(kTop, Bar(100, 0, 600, 60), 60);
+    const BarRect shown = SlotArea(Bar(100, 0, 600, 60), thin.fight[1]);
+    EXPECT_EQ(std::vector<float>({shown.x, shown.y, shown.width, shown.height}),
+              std::vector<float>({172, 51, 34, 7}));
+    const BarRect hidden = SlotArea(Bar(100, 0, 600, 52), thin.fight[1]);
+    EXPECT_EQ(hidden.height, 0);
+}
+
 TEST(HotkeyGeometryTest, DraggingChoosesTheSideAndTheThickness) {
     // Thickness: the distance from the outer edge, kept within 52 .. 94.
     EXPECT_EQ(DragThickness(kLeft, Bar(0, 0, 94, 500), 200, 10), 94);
@@ -330,15 +373,17 @@ TEST_F(HotkeyBarTest, KeysAndButtonsReachTheirSlotsAndM2OnlyByAClick) {
 
 TEST_F(HotkeyBarTest, APressOnTheBarPerformsASlotOrStartsADragOrAResize) {
     StartBar("[fightspells1]\nF1=77\n");
-    // A thin short bar: the fight row reaches over the grip band.
-    Place(kTop, 100, 0, 600, 52, 52);
+    // A thin short bar: the fight row reaches over the grip band, where the
+    // part drawn above the clip takes the press.
+    Place(kTop, 100, 0, 600, 60, 60);
     const BarLayout& layout = bar->GetLayout();
-    ASSERT_LT(layout.fight[1].y, 52);
-    bar->OnMouseDown(int(layout.fight[1].x) + 5, 51);
+    ASSERT_LT(layout.fight[1].y, 56);
+    bar->OnMouseDown(int(layout.fight[1].x) + 5, 56);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Cast(77)}) << "the slot wins over the grip";
     EXPECT_FALSE(bar->resizing);
     EXPECT_FALSE(bar->dragging);
 
+    Place(kTop, 100, 0, 600, 52, 52);
     bar->OnMouseDown(650, 49);
     EXPECT_TRUE(bar->resizing);
     bar->OnMouseUp(650, 49);
@@ -366,8 +411,11 @@ TEST_F(HotkeyBarTest, AVerticalBarSeventyThickStillHitsTheVisiblePartOfTheFightR
     Place(kLeft, 300, 0, 70, 562, 70);
     const SlotCorner fight = bar->GetLayout().fight[1];
     EXPECT_FLOAT_EQ(fight.x, 351);
-    bar->OnMouseDown(369, int(fight.y) + 10);
+    bar->OnMouseDown(367, int(fight.y) + 10);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Cast(88)});
+    bar->OnMouseDown(368, int(fight.y) + 10);  // the part under the bar's frame
+    EXPECT_TRUE(Sent().empty());
+    bar->OnMouseUp(368, int(fight.y) + 10);
     bar->OnMouseDown(375, int(fight.y) + 10);  // the part outside the bar
     EXPECT_TRUE(Sent().empty());
 
@@ -378,6 +426,61 @@ TEST_F(HotkeyBarTest, AVerticalBarSeventyThickStillHitsTheVisiblePartOfTheFightR
     for (const RecordedCall* call : engine().Calls("EnableClipper"))
         clipped = clipped || (call->args[0] == 302 && call->args[2] == 368);
     EXPECT_TRUE(clipped);
+}
+
+// On the game screen the slot shown at a point is the one a press performs,
+// a right release edits and a tooltip names, and the bar's frame beside it
+// is the grip, cursor included.
+TEST_F(HotkeyBarTest, TheSlotDrawnAtThePointIsTheOneItsInputsReach) {
+    StartBar("[spells1]\nF1=55\n[fightspells1]\nF1=77\n");
+    // A thin short bar over the field, clear of the side windows: the fight
+    // row's top 7 rows show, over the grip band.
+    Place(kTop, 200, 0, 600, 60, 60);
+    const SlotCorner main = bar->GetLayout().main[1];
+    const SlotCorner fight = bar->GetLayout().fight[1];
+    ASSERT_FLOAT_EQ(fight.y, 51);
+    const int x = int(fight.x) + 8;
+    const struct {
+        const char* name;
+        int x, y;
+        std::vector<Bytes> press;
+        int edited;  // the slot whose editor a right release asks for, 0 none
+        bool fightRow;
+        bool grip;
+    } cases[] = {
+        {"main row", int(main.x) + 8, 20, {Cast(55)}, 1, false, false},
+        {"right of the main slot's box", int(main.x) + 34, 20, {}, 0, false, false},
+        {"fight row, drawn over the grip band", x, 57, {Cast(77)}, 1, true, false},
+        {"fight row, under the bar's frame", x, 58, {}, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sent();
+        Event(InputEvent::LeftDown, c.x, c.y);
+        EXPECT_EQ(bar->resizing, c.grip);
+        Event(InputEvent::LeftUp, c.x, c.y);
+        EXPECT_EQ(Sent(), c.press);
+
+        game().hotkeyDialog->slot = 0;
+        Event(InputEvent::RightDown, c.x, c.y);
+        Event(InputEvent::RightUp, c.x, c.y);
+        EXPECT_EQ(game().hotkeyDialog->slot, c.edited);
+        if (c.edited) {
+            EXPECT_EQ(game().hotkeyDialog->fightSet, c.fightRow);
+        }
+
+        const int resize = 4;  // the up-down arrows of a top bar's grip
+        client->app->cursorKind = 0;
+        Event(InputEvent::MouseMove, c.x, c.y);
+        EXPECT_EQ(client->app->cursorKind == resize, c.grip) << "the resize cursor";
+    }
+    // The fight slot's tooltip covers what shows of it.
+    DrawFrame();
+    GUIManager* gui = client->app->gui;
+    ASSERT_TRUE(gui->tooltips.count(1 + 13));
+    const TooltipRegion& tip = *gui->tooltips[1 + 13];
+    EXPECT_EQ(std::vector<float>({tip.x, tip.y, tip.width, tip.height}),
+              std::vector<float>({fight.x, 51, 34, 7}));
 }
 
 TEST_F(HotkeyBarTest, DraggingMovesTheBarToAnotherEdgeAndResizesIt) {

@@ -236,6 +236,11 @@ constexpr int32_t kQuestLogDialog = 169;
 constexpr int32_t kQuestLogClose = 170;
 constexpr int32_t kQuestLogList = 171;
 constexpr int32_t kQuestLogDetail = 179;
+
+// The book: one window holding its two page boxes.
+constexpr int32_t kBookWindow = 173;
+constexpr int32_t kBookLeftPage = 190;
+constexpr int32_t kBookRightPage = 191;
 constexpr int32_t kSummonDialog = 180;
 constexpr int32_t kSummonList = 181;
 constexpr int32_t kSummonButton = 182;

@@ -82,9 +82,8 @@ void PagedTextWindow::Show(const std::string& text) {
     open = true;
     if (GUIControl* window = Window()) {
         window->ClearFlag(GUIControl::kHidden);
-        // Added again, a control already in the tree moves to the top: the
-        // book opens over the windows that were open before it.
-        app->gui->AddControl(window, true);
+        // The book opens over the windows that were open before it.
+        app->gui->BringToFront(window);
     }
     for (int32_t id : {kLeftBoxId, kRightBoxId})
         if (GUITextbox* box = Box(id))

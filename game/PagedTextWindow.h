@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameControlIds.h"
+
 class GUIControl;
 class GUITextbox;
 class KEngine2;
@@ -21,9 +23,9 @@ class Map;
 // raises it over the windows open before it.
 class PagedTextWindow {
 public:
-    static constexpr int32_t kWindowId = 173;
-    static constexpr int32_t kLeftBoxId = 190;
-    static constexpr int32_t kRightBoxId = 191;
+    static constexpr int32_t kWindowId = GameIds::kBookWindow;
+    static constexpr int32_t kLeftBoxId = GameIds::kBookLeftPage;
+    static constexpr int32_t kRightBoxId = GameIds::kBookRightPage;
     static constexpr int32_t kBookSprite = 1812;
     // The book's picture, centred on the game view.
     static constexpr int kWidth = 500;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Something a screen draws itself beneath the control tree: the game screen's
-// field, chat area, side panels, bars, calculator, hotkey bar, tips and book.
+// field, chat area, side panels, bars, calculator, hotkey bar and tips.
 // A screen keeps its layers in one ScreenLayers list, which draws them and,
 // lent to the GUI manager, answers which of them lies on top at a point, so
 // whatever a layer shows over another also takes the input there.

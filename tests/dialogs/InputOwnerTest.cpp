@@ -1178,6 +1178,40 @@ TEST_F(WindowOnTopTest, AMenuRowOverAChatButtonTakesTheClickAlone) {
     EXPECT_FALSE(DialogHelper(&gui(), GameIds::kIgnoreListDialog).IsOpen());
 }
 
+// With a creature menu open, a press beside it closes the menu and does
+// nothing else, on a control of the GUI and on the game screen alike; the
+// same click with no menu open acts.
+TEST_F(WindowOnTopTest, APressBesideAnOpenMenuOnlyClosesIt) {
+    const struct {
+        const char* name;
+        std::function<Point()> point;
+        std::function<bool()> acted;
+    } rows[] = {
+        {"the chat's ignore-list button",
+         [this] {
+             const GUIControl* button = gui().FindControl(GameIds::kIgnoreListButton);
+             return Point{button->x + button->width / 2, button->y + button->height / 2};
+         },
+         [this] { return DialogHelper(&gui(), GameIds::kIgnoreListDialog).IsOpen(); }},
+        {"a hotkey slot", [this] { return HotkeyBarSlot(game()); }, [this] { return !Sent().empty(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Enter();
+        ASSERT_GE(OpenCreatureMenu().x, 0);
+        const Point p = row.point();
+        DrawFrame();
+        Sent();
+        Click(p);
+        EXPECT_EQ(gui().openMenu, nullptr);
+        EXPECT_FALSE(row.acted());
+
+        Click(p);
+        EXPECT_TRUE(row.acted()) << "without the menu the click acts";
+        fixture.client.reset();
+    }
+}
+
 // A tooltip of a window shows only while that window lies on top at the mouse.
 TEST_F(WindowOnTopTest, ATooltipUnderADialogDoesNotShow) {
     Enter();

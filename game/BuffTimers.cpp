@@ -63,9 +63,8 @@ void BuffTimers::Add(const std::string& name, int64_t elapsedMs, int64_t duratio
 
 bool BuffTimers::HitTest(int, int) const { return false; }
 
-void BuffTimers::BarFrame(int x0, int y0, size_t row, int* x, int* y) {
-    *x = x0;
-    *y = y0 + int(row) * kRowPitch;
+PixelRect BuffTimers::BarFrame(int x0, int y0, size_t row) {
+    return PixelRect::Sized(x0, y0 + int(row) * kRowPitch, kFrameWidth, kFrameHeight);
 }
 
 bool BuffTimers::Covers(int x, int y) const {
@@ -77,10 +76,7 @@ bool BuffTimers::Covers(int x, int y) const {
     const size_t row = size_t((y - y0) / kRowPitch);
     if (row >= entries.size())
         return false;
-    int left = 0;
-    int top = 0;
-    BarFrame(x0, y0, row, &left, &top);
-    return left <= x && x < left + kFrameWidth && top <= y && y < top + kFrameHeight;
+    return BarFrame(x0, y0, row).Contains(x, y);
 }
 
 int BuffTimers::BarWidth(int64_t remainingMs, int64_t durationMs) {
@@ -131,10 +127,9 @@ void BuffTimers::UpdateTooltips() {
     for (size_t i = 0; i < shown; ++i) {
         const BuffEntry& entry = entries[i];
         const int64_t seconds = Remaining(entry, now) / 1000;
-        int x = 0;
-        int y = 0;
-        BarFrame(x0, y0, i, &x, &y);
-        gui->AddTooltip(kFirstTooltipKey + int(i), this, float(x), float(y), float(kFrameWidth), float(kFrameHeight),
+        const PixelRect frame = BarFrame(x0, y0, i);
+        gui->AddTooltip(kFirstTooltipKey + int(i), this, float(frame.left), float(frame.top), float(frame.Width()),
+                        float(frame.Height()),
                         {entry.name, "The buff will expire in " + std::to_string(seconds) + " seconds."});
     }
 }
@@ -163,11 +158,9 @@ void BuffTimers::Draw() {
                                             entry.name + " is about to expire in 15 seconds.");
         }
         const uint32_t colour = KindColor(entry.kind);
-        int x = 0;
-        int y = 0;
-        BarFrame(x0, y0, i, &x, &y);
-        graphics->RenderBox(x, y, kFrameWidth, kFrameHeight, colour, colour, kFrameFill);
-        graphics->RenderRectangle(colour, x + 2, y + 2, width, 6);
+        const PixelRect frame = BarFrame(x0, y0, i);
+        graphics->RenderBox(frame.left, frame.top, frame.Width(), frame.Height(), colour, colour, kFrameFill);
+        graphics->RenderRectangle(colour, frame.left + 2, frame.top + 2, width, 6);
         ++i;
     }
     if (removed || now - lastTooltipRefresh > kTooltipRefreshMs) {

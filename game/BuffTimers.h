@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/PixelRect.h"
 #include "engine/gui/ScreenLayer.h"
 
 // One running buff. Times are 64-bit milliseconds: the server sends second
@@ -66,5 +67,5 @@ private:
     bool Origin(int* x0, int* y0) const;
     // The frame of the bar in a row, from the column's corner: the drawing,
     // the tooltips and Covers all place the bars with it.
-    static void BarFrame(int x0, int y0, size_t row, int* x, int* y);
+    static PixelRect BarFrame(int x0, int y0, size_t row);
 };

@@ -80,11 +80,11 @@ void ExperienceWindow::SetStartExperience(uint64_t experience) {
 
 ExperienceWindow::Parts ExperienceWindow::PartsAt(int vx, int vy) {
     Parts parts;
-    parts.bar = {vx + 10, vy + 10, 200, 10};
-    parts.toggle = {vx + 213, vy + 10, 10, 10};
-    parts.panel = {vx + 10, vy + 23, 213, 78};
+    parts.bar = PixelRect::Sized(vx + 10, vy + 10, 200, 10);
+    parts.toggle = PixelRect::Sized(vx + 213, vy + 10, 10, 10);
+    parts.panel = PixelRect::Sized(vx + 10, vy + 23, 213, 78);
     // From the divider line down to the panel's bottom edge.
-    parts.reset = {vx + 10, vy + 81, 213, 20};
+    parts.reset = PixelRect::Sized(vx + 10, vy + 81, 213, 20);
     return parts;
 }
 
@@ -177,17 +177,17 @@ void ExperienceWindow::Draw() {
             resetColour = kBright;
         }
     }
-    const auto box = [&](const Box& b) {
-        graphics->RenderBox(b.x, b.y, b.width, b.height, colour, colour, kFrameFill);
+    const auto box = [&](const PixelRect& b) {
+        graphics->RenderBox(b.left, b.top, b.Width(), b.Height(), colour, colour, kFrameFill);
     };
     box(parts.bar);
     box(parts.toggle);
     const int fill = FillWidth(percent);
     if (fill > 0)
-        graphics->RenderRectangle(colour, parts.bar.x + 2, parts.bar.y + 2, fill, 6);
+        graphics->RenderRectangle(colour, parts.bar.left + 2, parts.bar.top + 2, fill, 6);
     if (app->sprites)
         graphics->RenderSprite(app->sprites->GetSprite(expanded ? kExpandedIcon : kCollapsedIcon),
-                               parts.toggle.x + 1, parts.toggle.y + 1);
+                               parts.toggle.left + 1, parts.toggle.top + 1);
     if (!expanded)
         return;
     box(parts.panel);

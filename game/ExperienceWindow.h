@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/gui/PixelRect.h"
 #include "engine/gui/ScreenLayer.h"
 
 // The total experience a character needs to reach a level; 0 below level 2.
@@ -51,22 +52,14 @@ public:
     uint64_t startExperience = 0;
     bool expanded = false;
 
-    // A part of the calculator on screen; right and bottom edges excluded.
-    struct Box {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool Contains(int px, int py) const { return x <= px && px < x + width && y <= py && py < y + height; }
-    };
     // Where the parts are drawn, from the field's top left corner. The
     // drawing, the hover highlight, the hit test and Covers all take them
     // from here, so a toggle answers exactly where it shows.
     struct Parts {
-        Box bar;     // the header's bar of the level's progress
-        Box toggle;  // the button beside it
-        Box panel;   // the figures, while expanded
-        Box reset;   // the panel's bottom row under the divider, "Reset"
+        PixelRect bar;     // the header's bar of the level's progress
+        PixelRect toggle;  // the button beside it
+        PixelRect panel;   // the figures, while expanded
+        PixelRect reset;   // the panel's bottom row under the divider, "Reset"
         // The header toggles: its bar and its button, not the gap between.
         bool OnHeader(int px, int py) const { return bar.Contains(px, py) || toggle.Contains(px, py); }
     };

@@ -9,6 +9,7 @@
 #include "engine/SpriteStore.h"
 #include "engine/gui/GUIControl.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/PixelRect.h"
 #include "game/GameInterface.h"
 #include "game/StatBars.h"
 #include "sidewindows/CStatus.h"
@@ -28,10 +29,6 @@ const uint32_t kFadeMs = 750;
 const float kLowHealth = 0.3f;
 // The grip along the chat area's top edge, in pixels from the edge.
 const int kChatGrip = 6;
-
-bool Inside(int x, int y, int left, int top, int width, int height) {
-    return left <= x && x < left + width && top <= y && y < top + height;
-}
 
 // The part of the screen between the side panels.
 struct Middle {
@@ -62,7 +59,8 @@ Skin SkinOf(const GameInterface& game) {
 }
 
 bool InField(const Map& map, int x, int y) {
-    return Inside(x, y, map.viewX, map.viewY, Map::kViewColumns * map.tileWidth, Map::kViewRows * map.tileHeight);
+    return PixelRect::Sized(map.viewX, map.viewY, Map::kViewColumns * map.tileWidth, Map::kViewRows * map.tileHeight)
+        .Contains(x, y);
 }
 
 }  // namespace
@@ -149,12 +147,12 @@ void ChatAreaLayer::Draw() {
 
 bool ChatAreaLayer::Covers(int x, int y) const {
     const Middle middle = MiddleOf(game_);
-    return Inside(x, y, middle.left, middle.chatTop, middle.width, game_.chatHeight);
+    return PixelRect::Sized(middle.left, middle.chatTop, middle.width, game_.chatHeight).Contains(x, y);
 }
 
 bool ChatAreaLayer::OnEdge(int x, int y) const {
     const Middle middle = MiddleOf(game_);
-    return Inside(x, y, middle.left, middle.chatTop, middle.width, kChatGrip + 1);
+    return PixelRect::Sized(middle.left, middle.chatTop, middle.width, kChatGrip + 1).Contains(x, y);
 }
 
 // --- The frame around the field ---
@@ -185,7 +183,7 @@ void FieldFrameLayer::Draw() {
 
 bool FieldFrameLayer::Covers(int x, int y) const {
     const Middle middle = MiddleOf(game_);
-    return Inside(x, y, middle.left, 0, middle.width, middle.chatTop) && !InField(*game_.map, x, y);
+    return PixelRect::Sized(middle.left, 0, middle.width, middle.chatTop).Contains(x, y) && !InField(*game_.map, x, y);
 }
 
 // --- The stat bars ---
@@ -231,7 +229,7 @@ bool StatBarsLayer::Covers(int x, int y) const {
         StatBarRects rects;
         if (!PlaceBar(game_, bar, rects))
             return false;
-        if (Inside(x, y, rects.x, rects.y, rects.width, rects.height))
+        if (PixelRect::Sized(rects.x, rects.y, rects.width, rects.height).Contains(x, y))
             return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #include "engine/gui/GUIControl.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextbox.h"
+#include "engine/gui/PixelRect.h"
 #include "world/Map.h"
 
 namespace {
@@ -137,9 +138,7 @@ bool PagedTextWindow::Covers(int x, int y) const {
     Centre(cx, cy);
     // The window's own rectangle, right and bottom edges excluded, as the
     // GUI finds it.
-    const int left = cx - kWidth / 2;
-    const int top = cy - kHeight / 2;
-    return left <= x && x < left + kWidth && top <= y && y < top + kHeight;
+    return PixelRect::Sized(cx - kWidth / 2, cy - kHeight / 2, kWidth, kHeight).Contains(x, y);
 }
 
 bool PagedTextWindow::OnMouse(int x, int y) {

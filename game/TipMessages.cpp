@@ -38,19 +38,10 @@ float Fade(uint32_t age) {
     return 1.0f - float(age - TipMessages::kFadeOutStart) / 500.0f;
 }
 
-// The field, which the boxes are drawn clipped to; the clip leaves its right
-// and bottom edge out.
-ClipRect FieldClip(const TipMessages::View& view) {
-    ClipRect clip;
-    clip.left = float(view.originX);
-    clip.top = float(view.originY);
-    clip.right = float(view.originX + Map::kViewColumns * view.tileWidth);
-    clip.bottom = float(view.originY + Map::kViewRows * view.tileHeight);
-    return clip;
-}
-
-bool Inside(int px, int py, int left, int top, int width, int height) {
-    return left <= px && px < left + width && top <= py && py < top + height;
+// The field, which the boxes are drawn clipped to.
+PixelRect FieldClip(const TipMessages::View& view) {
+    return PixelRect::Sized(view.originX, view.originY, Map::kViewColumns * view.tileWidth,
+                            Map::kViewRows * view.tileHeight);
 }
 
 // The box's top-left corner for the view.
@@ -117,7 +108,11 @@ bool TipMessages::Showing(const TipRecord& tip, const View& view, uint32_t now, 
     // must not hide what lies beneath it.
     if (AlphaOf(shown.fade * kBoxAlpha) == 0)
         return false;
-    Corner(tip, view, shown.x, shown.y);
+    int x = 0;
+    int y = 0;
+    Corner(tip, view, x, y);
+    shown.box = PixelRect::Sized(x, y, kBoxWidth, kBoxHeight);
+    shown.button = PixelRect::Sized(x + kButtonX, y + kButtonY, kButtonWidth, kButtonHeight);
     return true;
 }
 
@@ -148,14 +143,16 @@ void TipMessages::Draw() {
         if (!graphics || !Showing(*tip, view, now, shown))
             continue;
         const float fade = shown.fade;
-        const int x = shown.x;
-        const int y = shown.y;
+        const PixelRect& box = shown.box;
+        const PixelRect& button = shown.button;
+        const int x = box.left;
+        const int y = box.top;
 
-        graphics->EnableClipper(FieldClip(view));
+        graphics->EnableClipper(FieldClip(view).Clip());
 
         graphics->SetColor(WithAlpha(kOpaqueWhite, fade * kBoxAlpha));
-        graphics->RenderSprite(sprites ? sprites->GetSprite(kBackgroundSprite) : nullptr, x, y, kBoxWidth,
-                               kBoxHeight);
+        graphics->RenderSprite(sprites ? sprites->GetSprite(kBackgroundSprite) : nullptr, x, y, box.Width(),
+                               box.Height());
         graphics->SetColor(kOpaqueWhite);
 
         const uint32_t textColor = WithAlpha(kTitleColor, fade * kTextAlpha);
@@ -166,12 +163,12 @@ void TipMessages::Draw() {
 
         if (tip->kind == 1) {
             graphics->SetColor(WithAlpha(kOpaqueWhite, fade * kTextAlpha));
-            graphics->RenderSprite(sprites ? sprites->GetSprite(kEmblemSprite) : nullptr, x + kButtonX,
-                                   y + kButtonY, kButtonWidth, kButtonHeight);
+            graphics->RenderSprite(sprites ? sprites->GetSprite(kEmblemSprite) : nullptr, button.left, button.top,
+                                   button.Width(), button.Height());
         } else {
             graphics->SetColor(WithAlpha(kOpaqueWhite, fade * kBoxAlpha));
-            graphics->RenderSprite(sprites ? sprites->GetSprite(kCloseSprite) : nullptr, x + kButtonX,
-                                   y + kButtonY, kButtonWidth, kButtonHeight);
+            graphics->RenderSprite(sprites ? sprites->GetSprite(kCloseSprite) : nullptr, button.left, button.top,
+                                   button.Width(), button.Height());
         }
         graphics->SetColor(kOpaqueWhite);
         graphics->DisableClipper();
@@ -182,15 +179,13 @@ TipRecord* TipMessages::TipAt(int px, int py, Shown& shown) const {
     // The boxes are drawn clipped to the field: the part past it shows
     // nothing and takes nothing.
     const View view = viewSource ? viewSource() : View();
-    const ClipRect field = FieldClip(view);
-    if (float(px) < field.left || float(px) >= field.right || float(py) < field.top || float(py) >= field.bottom)
+    if (!FieldClip(view).Contains(px, py))
         return nullptr;
     // Later tips are drawn over earlier ones: the topmost first.
     const uint32_t now = GetTicks();
     for (auto it = tips.rbegin(); it != tips.rend(); ++it) {
         TipRecord* tip = *it;
-        if (tip->kind != 1 && Showing(*tip, view, now, shown) &&
-            Inside(px, py, shown.x, shown.y, kBoxWidth, kBoxHeight))
+        if (tip->kind != 1 && Showing(*tip, view, now, shown) && shown.box.Contains(px, py))
             return tip;
     }
     return nullptr;
@@ -206,7 +201,7 @@ bool TipMessages::HitTest(int px, int py) {
     TipRecord* tip = TipAt(px, py, shown);
     if (!tip)
         return false;
-    if (Inside(px, py, shown.x + kButtonX, shown.y + kButtonY, kButtonWidth, kButtonHeight))
+    if (shown.button.Contains(px, py))
         tip->created = GetTicks() - kFadeOutStart;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/PixelRect.h"
 #include "engine/gui/ScreenLayer.h"
 
 // One tip box: a title over a text, anchored to a map position.
@@ -83,8 +84,8 @@ public:
 private:
     // Where and how a tip is drawn now.
     struct Shown {
-        int x = 0;  // the box's corner on screen
-        int y = 0;
+        PixelRect box;     // on screen
+        PixelRect button;  // the emblem or the close button, inside the box
         float fade = 0;
     };
     // Whether the tip is drawn at the time `now`, and where: not while the

@@ -294,7 +294,7 @@ void CStatus::SetRowTooltip(int index, const std::string& line1, const std::stri
     const int key = kFirstTooltipKey + index;
     // The region starts 5 px into the row and answers only where the row is
     // seen: a row scrolled under the tab strip or below the box has none.
-    const PixelRect region = PixelRect{x + 5, y + 5, x + 5 + dialog->width - 45, y + 5 + height}.Within(ContentClip());
+    const PixelRect region = PixelRect::Sized(x + 5, y + 5, dialog->width - 45, height).Within(ContentClip());
     if (region.Empty()) {
         gui->RemoveTooltip(key);
         return;
@@ -302,8 +302,8 @@ void CStatus::SetRowTooltip(int index, const std::string& line1, const std::stri
     std::vector<std::string> lines{line1};
     if (!line2.empty())
         lines.push_back(line2);
-    gui->AddTooltip(key, dialog, float(region.left), float(region.top), float(region.right - region.left),
-                    float(region.bottom - region.top), lines);
+    gui->AddTooltip(key, dialog, float(region.left), float(region.top), float(region.Width()), float(region.Height()),
+                    lines);
 }
 
 void CStatus::SetSkillTooltip(int index, int percent, int x, int y) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/gui/PixelRect.h"
 #include "game/GameControlIds.h"
-#include "sidewindows/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 #include "sidewindows/TalentTable.h"
 

@@ -98,7 +98,7 @@ PixelRect Container::CellRect(int slot) const {
     int x = 0;
     int y = 0;
     CellPosition(slot, x, y);
-    return PixelRect{x, y, x + kCellSize, y + kCellSize}.Within(GridClip());
+    return PixelRect::Sized(x, y, kCellSize, kCellSize).Within(GridClip());
 }
 
 ContainerSlot* Container::HitSlot(int x, int y) {

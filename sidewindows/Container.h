@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sidewindows/PixelRect.h"
+#include "engine/gui/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 
 // One cell of a container window. The records live as long as their window

@@ -153,7 +153,7 @@ std::vector<InventorySlot*> Inventory::VisibleSlots() {
 PixelRect Inventory::CellRect(const InventorySlot& slot) const {
     const int x = dialog->x + slot.x;
     const int y = dialog->y + slot.y;
-    return {x, y, x + kCellSize, y + kCellSize};
+    return PixelRect::Sized(x, y, kCellSize, kCellSize);
 }
 
 InventorySlot* Inventory::HitSlot(int x, int y) {

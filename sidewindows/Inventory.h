@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/PixelRect.h"
 #include "game/GameControlIds.h"
-#include "sidewindows/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 
 class GUIButton;

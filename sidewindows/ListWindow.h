@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/gui/GUIMenu.h"
-#include "sidewindows/PixelRect.h"
+#include "engine/gui/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 
 // What the friends and the party windows share: a scrolled column of rows in

@@ -365,8 +365,8 @@ void Minimap::Draw() {
         // the buttons below the map that a marker at its edge reaches.
         const PixelRect box = MarkerBox(view, marker);
         if (key <= kLastTooltipKey)
-            gui->AddTooltip(key++, dialog, float(box.left), float(box.top), float(box.right - box.left),
-                            float(box.bottom - box.top), {marker.text});
+            gui->AddTooltip(key++, dialog, float(box.left), float(box.top), float(box.Width()), float(box.Height()),
+                            {marker.text});
     }
     for (; key <= kLastTooltipKey + 1; ++key)
         gui->RemoveTooltip(key);

@@ -6,10 +6,10 @@
 #include <set>
 #include <vector>
 
+#include "engine/gui/PixelRect.h"
 #include "game/GameControlIds.h"
 #include "sidewindows/MinimapChunk.h"
 #include "sidewindows/MinimapFiles.h"
-#include "sidewindows/PixelRect.h"
 #include "sidewindows/SideWindow.h"
 #include "world/Position.h"
 

@@ -265,8 +265,8 @@ void WorldMapDialog::DrawMap(const GUIControl& dialog) {
             // The tooltip answers where the icon is seen, not below the map.
             const PixelRect box = MarkerBox(view, marker);
             if (key <= kLastTooltip && !box.Empty()) {
-                gui->AddTooltip(key, &dialog, float(box.left), float(box.top), float(box.right - box.left),
-                                float(box.bottom - box.top), {marker.text});
+                gui->AddTooltip(key, &dialog, float(box.left), float(box.top), float(box.Width()),
+                                float(box.Height()), {marker.text});
                 ++key;
             }
         }

@@ -58,10 +58,10 @@ int BrewingDialog::HeatAlpha(int heatNow, int heatBefore, uint32_t elapsed) {
     return value > 0 ? int(value) : 0;
 }
 
-BrewingDialog::Box BrewingDialog::SizeBox(int dialogX, int dialogY, int size, int chosenSize) {
+PixelRect BrewingDialog::SizeBox(int dialogX, int dialogY, int size, int chosenSize) {
     const int shift = size == chosenSize ? 1 : 0;
-    return Box{dialogX + kSizeBoxLeft + kSizeBoxStep * (size - 1) + shift, dialogY + kSlotTop + shift, kBoxSize,
-               kBoxSize};
+    return PixelRect::Sized(dialogX + kSizeBoxLeft + kSizeBoxStep * (size - 1) + shift, dialogY + kSlotTop + shift,
+                            kBoxSize, kBoxSize);
 }
 
 int BrewingDialog::SizeBoxAt(int dialogX, int dialogY, int chosenSize, int x, int y) {
@@ -182,10 +182,10 @@ void BrewingDialog::DrawIdle(int x, int y) {
                       : 0;
     for (int size = 1; size <= kSizes; ++size) {
         // The chosen size is pressed in: sunken, and SizeBox places it lower.
-        const Box box = SizeBox(x, y, size, potionSize);
-        DrawEdges(box.x, box.y, box.width, box.height, size == potionSize);
+        const PixelRect box = SizeBox(x, y, size, potionSize);
+        DrawEdges(box.left, box.top, box.Width(), box.Height(), size == potionSize);
         if (Sprite* potion = app->sprites ? app->sprites->GetSprite(kPotionSprites + 3 * size) : nullptr)
-            graphics->RenderSprite(potion, box.x + 4, box.y + 4);
+            graphics->RenderSprite(potion, box.left + 4, box.top + 4);
     }
     graphics->RenderText("Make sure you have learned the appropiate recipe and have", x + 20, y + 125, kHintColor,
                          true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/gui/PixelRect.h"
 #include "game/GameControlIds.h"
 
 class GUIManager;
@@ -73,19 +74,11 @@ public:
     // went from previousHeat to heat: a linear fade over kHeatFadeMs from the
     // old level to the new, at most 255.
     static int HeatAlpha(int heat, int previousHeat, uint32_t elapsed);
-    // One size box as it is drawn.
-    struct Box {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-    };
     // Where size box k (1 to 5) is drawn in a dialog whose top-left corner is
     // (dialogX, dialogY): 40 x 40, 55 pixels apart; the chosen size's box is
     // pressed in, one pixel lower and to the right. The drawing, the hover
     // and the press all take the boxes from here.
-    static Box SizeBox(int dialogX, int dialogY, int size, int chosenSize);
+    static PixelRect SizeBox(int dialogX, int dialogY, int size, int chosenSize);
     // The size (1 to 5) whose box is drawn at the point, 0 for none.
     static int SizeBoxAt(int dialogX, int dialogY, int chosenSize, int x, int y);
 

@@ -89,10 +89,10 @@ std::string OutfitRequirementText(uint8_t outfitCode, uint8_t hairCode, uint8_t 
     return std::string();
 }
 
-OutfitSwatch OutfitPaletteSwatch(bool skinTab, int X, int Y, int W, int i) {
+PixelRect OutfitPaletteSwatch(bool skinTab, int X, int Y, int W, int i) {
     if (skinTab)
-        return OutfitSwatch{X + 21, Y + 164 + 16 * i, W - 42, 14};
-    return OutfitSwatch{X + 21 + 22 * (i / kColumnHeight), Y + 164 + 12 * (i % kColumnHeight), 20, 10};
+        return PixelRect::Sized(X + 21, Y + 164 + 16 * i, W - 42, 14);
+    return PixelRect::Sized(X + 21 + 22 * (i / kColumnHeight), Y + 164 + 12 * (i % kColumnHeight), 20, 10);
 }
 
 int OutfitPaletteHit(bool skinTab, int X, int Y, int W, int x, int y) {
@@ -275,12 +275,12 @@ void OutfitDialog::Draw(void* module) {
     const bool skin = SkinTabActive(self->gui);
     const int count = skin ? OutfitPalette::kSkinCount : OutfitPalette::kColorCount;
     for (int i = 0; i < count; ++i) {
-        const OutfitSwatch swatch = OutfitPaletteSwatch(skin, X, Y, W, i);
+        const PixelRect swatch = OutfitPaletteSwatch(skin, X, Y, W, i);
         // The chosen swatch stands in a white frame 2 pixels wide.
         if (self->colourTarget && *self->colourTarget == i)
-            graphics->RenderRectangle(kWhite, swatch.x - 2, swatch.y - 2, swatch.width + 4, swatch.height + 4);
+            graphics->RenderRectangle(kWhite, swatch.left - 2, swatch.top - 2, swatch.Width() + 4, swatch.Height() + 4);
         const OutfitColor colour = skin ? palette->GetSkinColor(i) : palette->GetColor(i);
-        graphics->RenderRectangle(Packed(colour), swatch.x, swatch.y, swatch.width, swatch.height);
+        graphics->RenderRectangle(Packed(colour), swatch.left, swatch.top, swatch.Width(), swatch.Height());
     }
 
     if (!self->previewBuilt)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/PixelRect.h"
+
 class GUIManager;
 class KEngine2;
 struct Sprite;
@@ -22,21 +24,12 @@ struct OutfitOption {
 // one told.
 std::string OutfitRequirementText(uint8_t outfitCode, uint8_t hairCode, uint8_t beardCode);
 
-// One swatch of the palette as it is drawn.
-struct OutfitSwatch {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
-};
-
 // Where swatch i is drawn in the dialog (X, Y, W its left, top and width): on
 // the "Skin" tab skin tone i (0 .. 5), one a row across the palette, 16
 // pixels apart; else colour i (0 .. 127), 20 x 10 at a pitch of 22 x 12 in
 // columns of eight. The drawing, the chosen swatch's frame and the click all
 // take the swatches from here.
-OutfitSwatch OutfitPaletteSwatch(bool skinTab, int X, int Y, int W, int i);
+PixelRect OutfitPaletteSwatch(bool skinTab, int X, int Y, int W, int i);
 
 // The palette swatch drawn at a point of the dialog; -1 where none is drawn
 // (outside the palette and in the gaps between swatches).

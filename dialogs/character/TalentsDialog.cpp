@@ -182,8 +182,8 @@ void TalentsDialog::AskReset(void*) {
 // the dialog; nothing changes here meanwhile.
 void TalentsDialog::ConfirmReset(void*) { Client::Instance()->protocol->SendOp34(); }
 
-TalentsDialog::IconCell TalentsDialog::IconAt(int X, int Y, int talent) {
-    return IconCell{X + 20, Y + 86 + kRowStep * talent, kIconSize, kIconSize};
+PixelRect TalentsDialog::IconAt(int X, int Y, int talent) {
+    return PixelRect::Sized(X + 20, Y + 86 + kRowStep * talent, kIconSize, kIconSize);
 }
 
 void TalentsDialog::Draw(void* module) {
@@ -231,12 +231,12 @@ void TalentsDialog::Draw(void* module) {
         text(TalentTable::kTable[i].name, X + 47, r + 2);
         // A picture of another size is fitted to the cell: drawn at its own
         // size it would show where the hover answers another talent or none.
-        const IconCell cell = IconAt(X, Y, i);
+        const PixelRect cell = IconAt(X, Y, i);
         if (Sprite* icon = app->sprites ? app->sprites->GetSprite(kFirstTalentIcon + i) : nullptr)
-            graphics->RenderSprite(icon, cell.x, cell.y, cell.width, cell.height);
+            graphics->RenderSprite(icon, cell.left, cell.top, cell.Width(), cell.Height());
         if (hovered < 0 && pointerHere && cell.Contains(mx, my)) {
             hovered = i;
-            anchorY = cell.y;
+            anchorY = cell.top;
         }
     }
     text("You gain 1 talent point each time you level up.", X + 20, Y + 265);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/gui/PixelRect.h"
 #include "sidewindows/TalentTable.h"
 
 class GUIButton;
@@ -62,16 +63,7 @@ public:
     // Where talent i's icon is drawn in a dialog whose top-left corner is
     // (X, Y): an 18 x 18 cell left of its row. The icon is drawn to fill it
     // and the hover shows the talent's description there, both from here.
-    struct IconCell {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool Contains(float px, float py) const {
-            return float(x) <= px && px < float(x + width) && float(y) <= py && py < float(y + height);
-        }
-    };
-    static IconCell IconAt(int X, int Y, int talent);
+    static PixelRect IconAt(int X, int Y, int talent);
 
     KEngine2* app = nullptr;
     GUIManager* gui = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/gui/GUITable.h"
 #include "engine/gui/GUITableRow.h"
 #include "engine/gui/GUITextbox.h"
+#include "engine/gui/PixelRect.h"
 #include "protocol/Protocol.h"
 #include "world/Thing.h"
 
@@ -193,7 +194,7 @@ std::pair<int, int> MarketDialog::GridCell(int x, int y, size_t i) {
 
 bool MarketDialog::GridCellHolds(int x, int y, size_t i, float px, float py) {
     const auto [gx, gy] = GridCell(x, y, i);
-    return float(gx) <= px && px < float(gx + kCellWidth) && float(gy) <= py && py < float(gy + kCellHeight);
+    return PixelRect::Sized(gx, gy, kCellWidth, kCellHeight).Contains(px, py);
 }
 
 void MarketDialog::DrawGrid(int x, int y) {

@@ -132,20 +132,20 @@ void TradeWindow::UpdateScrollbars() {
 
 void TradeWindow::DrawCallback(void* window) { static_cast<TradeWindow*>(window)->Draw(); }
 
-TradeWindow::Box TradeWindow::OwnBox(int dialogX, int dialogY) {
-    return Box{dialogX + 20, dialogY + 50, dialogX + 20 + kBoxWidth, dialogY + 50 + kBoxHeight};
+PixelRect TradeWindow::OwnBox(int dialogX, int dialogY) {
+    return PixelRect::Sized(dialogX + 20, dialogY + 50, kBoxWidth, kBoxHeight);
 }
 
-TradeWindow::Box TradeWindow::PartnerBox(int dialogX, int dialogY) {
-    return Box{dialogX + 20, dialogY + 160, dialogX + 20 + kBoxWidth, dialogY + 160 + kBoxHeight};
+PixelRect TradeWindow::PartnerBox(int dialogX, int dialogY) {
+    return PixelRect::Sized(dialogX + 20, dialogY + 160, kBoxWidth, kBoxHeight);
 }
 
-TradeWindow::Box TradeWindow::ItemClip(int gx, int gy) { return Box{gx + 1, gy + 1, gx + 358, gy + 88}; }
+PixelRect TradeWindow::ItemClip(int gx, int gy) { return PixelRect{gx + 1, gy + 1, gx + 358, gy + 88}; }
 
-TradeWindow::Box TradeWindow::ItemCell(int gx, int gy, size_t index, int scroll) {
+PixelRect TradeWindow::ItemCell(int gx, int gy, size_t index, int scroll) {
     const int left = gx + 5 + kCell * int(index % kColumns);
     const int top = gy + 5 + kCell * (int(index / kColumns) - scroll);
-    return Box{left, top, left + kCellSize, top + kCellSize};
+    return PixelRect::Sized(left, top, kCellSize, kCellSize);
 }
 
 bool TradeWindow::InOwnArea(int dialogX, int dialogY, int x, int y) {
@@ -167,13 +167,13 @@ void TradeWindow::Draw() {
     dialog.DrawPanel();
     const bool highlight = dragging && OnOwnArea(window, dragX, dragY);
     graphics->RenderText("You", x + 23, y + 34, kLabelColor, true);
-    const Box own = OwnBox(x, y);
-    dialog.DrawPanelBox(own.left, own.top, own.right - own.left, own.bottom - own.top,
+    const PixelRect own = OwnBox(x, y);
+    dialog.DrawPanelBox(own.left, own.top, own.Width(), own.Height(),
                         ownLocked ? kLockedFill : DialogHelper::kPanelFill, highlight);
     DrawItemGrid(kOwnScrollbarId, own.left, own.top, ownItems);
     graphics->RenderText(partnerName, x + 23, y + 144, kLabelColor, true);
-    const Box partner = PartnerBox(x, y);
-    dialog.DrawPanelBox(partner.left, partner.top, partner.right - partner.left, partner.bottom - partner.top,
+    const PixelRect partner = PartnerBox(x, y);
+    dialog.DrawPanelBox(partner.left, partner.top, partner.Width(), partner.Height(),
                         partnerLocked ? kLockedFill : DialogHelper::kPanelFill);
     DrawItemGrid(kPartnerScrollbarId, partner.left, partner.top, partnerItems);
 }
@@ -184,13 +184,7 @@ void TradeWindow::DrawItemGrid(int32_t scrollbarId, int gx, int gy,
     Graphics* graphics = app ? app->graphics : nullptr;
     if (!graphics)
         return;
-    const Box inside = ItemClip(gx, gy);
-    ClipRect clip;
-    clip.left = float(inside.left);
-    clip.top = float(inside.top);
-    clip.right = float(inside.right);
-    clip.bottom = float(inside.bottom);
-    graphics->EnableClipper(clip);
+    graphics->EnableClipper(ItemClip(gx, gy).Clip());
     if (items.empty()) {
         if (scrollbarId == kOwnScrollbarId) {
             for (const auto& [text, dy] : {std::pair<const char*, int>{"Drag and drop to add items here.", 20},
@@ -206,8 +200,8 @@ void TradeWindow::DrawItemGrid(int32_t scrollbarId, int gx, int gy,
         const TradeItem& item = *items[i];
         // The picture and the count lie inside the cell, so that the cell is
         // all a click has to test.
-        const Box cell = ItemCell(gx, gy, i, scroll);
-        dialog.DrawPanelBox(cell.left, cell.top, kCellSize, kCellSize, CellFill(item.group));
+        const PixelRect cell = ItemCell(gx, gy, i, scroll);
+        dialog.DrawPanelBox(cell.left, cell.top, cell.Width(), cell.Height(), CellFill(item.group));
         // An id the graphics file does not hold draws no picture.
         if (app->sprites)
             graphics->RenderSprite(app->sprites->GetSprite(GetItemDisplayId(int(item.itemId), int(item.count))),
@@ -238,7 +232,7 @@ int TradeWindow::HitTestSlot(int x, int y, uint8_t indexMode) {
         return -1;
     const GUIScrollbar* bar = dialog.Find<GUIScrollbar>(kOwnScrollbarId);
     const int scroll = bar ? bar->GetPosition() : 0;
-    const Box box = OwnBox(window->x, window->y);
+    const PixelRect box = OwnBox(window->x, window->y);
     // Outside the clip no item is drawn: there a cell of a row scrolled out
     // of view would otherwise still take the click.
     if (!ItemClip(box.left, box.top).Contains(x, y))

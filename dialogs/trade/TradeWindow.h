@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/PixelRect.h"
 #include "game/GameControlIds.h"
 
 class GUIControl;
@@ -69,26 +70,17 @@ public:
 
     // Where things are drawn, the one source for the drawing and for every
     // test of a point, so that a click can only land on what the player sees.
-    // A rectangle from its left and top edges, its right and bottom edges
-    // outside it.
-    struct Box {
-        int left = 0;
-        int top = 0;
-        int right = 0;
-        int bottom = 0;
-        bool Contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
-    };
     // The own offer's box of a dialog at (dialogX, dialogY); the partner's
     // lies 110 pixels lower.
-    static Box OwnBox(int dialogX, int dialogY);
-    static Box PartnerBox(int dialogX, int dialogY);
+    static PixelRect OwnBox(int dialogX, int dialogY);
+    static PixelRect PartnerBox(int dialogX, int dialogY);
     // What the items of the box with its top-left corner at (gx, gy) are
     // clipped to: the inside of its frame.
-    static Box ItemClip(int gx, int gy);
+    static PixelRect ItemClip(int gx, int gy);
     // The cell of item `index` of that box scrolled by `scroll` rows: eight
     // to a row, 35 pixels square, 40 apart. Cells of rows scrolled away lie
     // (partly) outside ItemClip.
-    static Box ItemCell(int gx, int gy, size_t index, int scroll);
+    static PixelRect ItemCell(int gx, int gy, size_t index, int scroll);
 
     // The dialog is open and the point lies on the own offer's box, with no
     // window over it there.

@@ -85,21 +85,14 @@ void GUISelect::SelectPrevious() {
     }
 }
 
-ClipRect GUISelect::RowsClip() const {
-    ClipRect clip;
-    clip.left = float(x + 1);
-    clip.top = float(y + 1);
-    clip.right = float(x + width - 2);
-    clip.bottom = float(y + height - 2);
-    return clip;
-}
+PixelRect GUISelect::RowsClip() const { return {x + 1, y + 1, x + width - 2, y + height - 2}; }
 
 int GUISelect::RowAt(int px, int py) const {
-    const ClipRect clip = RowsClip();
+    PixelRect area = RowsClip();
     // The scroll bar lies over the rows' right end and takes its own presses.
-    const float right = Scrollbar() ? float(x + width - kScrollbarMargin) : clip.right;
-    if (rowHeight <= 0 || float(px) < clip.left || float(px) >= right || float(py) < clip.top ||
-        float(py) >= clip.bottom)
+    if (Scrollbar())
+        area.right = x + width - kScrollbarMargin;
+    if (rowHeight <= 0 || !area.Contains(px, py))
         return -1;
     const GUIScrollbar* bar = Scrollbar();
     const int position = bar ? bar->GetPosition() : 0;
@@ -142,7 +135,7 @@ void GUISelect::Draw() {
         margin = kScrollbarMargin;
         graphics->RenderRectangle(darkColor, x + width - 17, y + 1, 1, height - 2);
     }
-    graphics->EnableClipper(RowsClip());
+    graphics->EnableClipper(RowsClip().Clip());
 
     const Font* font = GetFont();
     auto textWidth = [font](const std::string& s) { return font ? font->GetTextWidth(s) : 0; };

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GraphicsEngine.h"
 #include "engine/gui/GUIControl.h"
+#include "engine/gui/PixelRect.h"
 
 class GUIScrollbar;
 struct Sprite;
@@ -59,5 +59,5 @@ public:
 
 private:
     // What the rows' drawing is cut to.
-    ClipRect RowsClip() const;
+    PixelRect RowsClip() const;
 };

@@ -131,21 +131,12 @@ int GUITable::FirstRowOffset() const {
     return kFirstRow - (bar ? kScrollUnit * bar->GetPosition() : 0);
 }
 
-ClipRect GUITable::RowsArea() const {
-    ClipRect area;
-    area.left = float(x);
-    area.top = float(y + kFirstRow);
-    area.right = float(x + width - kRowsRightMargin);
-    area.bottom = float(y + height);
-    return area;
-}
+PixelRect GUITable::RowsArea() const { return {x, y + kFirstRow, x + width - kRowsRightMargin, y + height}; }
 
 bool GUITable::RowDrawnAt(int top, float px, float py) const {
     if (top <= 5 || top >= height)
         return false;  // not drawn at all
-    const ClipRect area = RowsArea();
-    return area.left <= px && px < area.right && area.top <= py && py < area.bottom && float(y + top) <= py &&
-           py < float(y + top + kRowHeight);
+    return PixelRect::Sized(x, y + top, width, kRowHeight).Within(RowsArea()).Contains(px, py);
 }
 
 GUITableRow* GUITable::RowAt(int px, int py) const {
@@ -222,7 +213,7 @@ void GUITable::Draw() {
             if (Sprite* arrow = owner->sprites->GetSprite(descending ? arrowDownIcon : arrowUpIcon))
                 graphics->RenderSprite(arrow, x + column.x + column.titleWidth, y + 10);
     }
-    graphics->EnableClipper(RowsArea());
+    graphics->EnableClipper(RowsArea().Clip());
 
     GUIManager* manager = GetManager();
     // A row under another window is not hovered.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GraphicsEngine.h"
 #include "engine/gui/GUIControl.h"
 #include "engine/gui/GUITableRow.h"
+#include "engine/gui/PixelRect.h"
 
 class GUIScrollbar;
 
@@ -61,7 +61,7 @@ private:
     void HeaderClick(int px);
     int FirstRowOffset() const;
     // Where rows are drawn: the clip of their drawing.
-    ClipRect RowsArea() const;
+    PixelRect RowsArea() const;
     // Whether the visible row at offset top from y is drawn at the point; the
     // drawing, the hover shade and the hit test all ask this.
     bool RowDrawnAt(int top, float px, float py) const;

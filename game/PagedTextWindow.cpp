@@ -65,12 +65,20 @@ void PagedTextWindow::Centre(int& cx, int& cy) const {
     cy = viewY + (Map::kViewRows * tileHeight) / 2;
 }
 
+PixelRect PagedTextWindow::BookRect() const {
+    int cx = 0;
+    int cy = 0;
+    Centre(cx, cy);
+    return PixelRect::Sized(cx - kWidth / 2, cy - kHeight / 2, kWidth, kHeight);
+}
+
 void PagedTextWindow::Place() {
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);
+    const PixelRect book = BookRect();
     if (GUIControl* window = Window())
-        window->SetRect(cx - kWidth / 2, cy - kHeight / 2, kWidth, kHeight);
+        window->SetRect(book.left, book.top, book.Width(), book.Height());
     if (GUITextbox* box = Box(kLeftBoxId))
         box->SetRect(cx - 230, cy - 135, 210, 230);
     if (GUITextbox* box = Box(kRightBoxId))
@@ -120,8 +128,9 @@ void PagedTextWindow::Draw() {
     // The picture fills the window's rectangle exactly, whatever the
     // graphics file's sprite measures: where it shows, the book takes presses.
     Graphics* graphics = app->graphics;
-    graphics->RenderSprite(app->sprites ? app->sprites->GetSprite(kBookSprite) : nullptr, cx - kWidth / 2,
-                           cy - kHeight / 2, kWidth, kHeight);
+    const PixelRect book = BookRect();
+    graphics->RenderSprite(app->sprites ? app->sprites->GetSprite(kBookSprite) : nullptr, book.left, book.top,
+                           book.Width(), book.Height());
 
     const std::string back = "< Page " + std::to_string(pageIndex + 1);
     const std::string forward = "Page " + std::to_string(pageIndex + 2) + " >";
@@ -133,12 +142,9 @@ void PagedTextWindow::Draw() {
 bool PagedTextWindow::Covers(int x, int y) const {
     if (!open)
         return false;
-    int cx = 0;
-    int cy = 0;
-    Centre(cx, cy);
     // The window's own rectangle, right and bottom edges excluded, as the
     // GUI finds it.
-    return PixelRect::Sized(cx - kWidth / 2, cy - kHeight / 2, kWidth, kHeight).Contains(x, y);
+    return BookRect().Contains(x, y);
 }
 
 bool PagedTextWindow::OnMouse(int x, int y) {

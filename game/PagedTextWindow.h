@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/PixelRect.h"
 #include "game/GameControlIds.h"
 
 class GUIControl;
@@ -65,6 +66,8 @@ public:
 private:
     // The book's centre: the centre of the game view.
     void Centre(int& cx, int& cy) const;
+    // Where the book is drawn and hit: its picture, centred on the view.
+    PixelRect BookRect() const;
     // Lays the window and its boxes over the game view's centre.
     void Place();
     GUITextbox* Box(int32_t id) const;

@@ -4,7 +4,6 @@
 
 #include "client/Client.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/gui/GUIScrollbar.h"
 #include "engine/gui/GUITab.h"
 #include "engine/gui/GUITextbox.h"
 #include "game/GameInterface.h"
@@ -101,14 +100,4 @@ std::string ChatPane::RecallHistory(bool towardNewer) {
     return history[size_t(historyCursor - 1)];
 }
 
-std::string ChatPane::LineAt(int x, int y) const {
-    if (!box || !box->Contains(x, y))
-        return std::string();
-    // The scroll bar and the line left of it that parts it from the text.
-    if (box->scrollbar && x >= box->scrollbar->x - 1)
-        return std::string();
-    // The box draws its lines from one pixel below its top edge, one every
-    // 14 pixels; its top edge is its frame.
-    const int offset = y - box->y - 1;
-    return offset < 0 ? std::string() : box->GetLineAt(offset);
-}
+std::string ChatPane::LineAt(int x, int y) const { return box ? box->LineDrawnAt(x, y) : std::string(); }

@@ -236,11 +236,6 @@ constexpr int32_t kQuestLogDialog = 169;
 constexpr int32_t kQuestLogClose = 170;
 constexpr int32_t kQuestLogList = 171;
 constexpr int32_t kQuestLogDetail = 179;
-
-// The book: one window holding its two page boxes.
-constexpr int32_t kBookWindow = 173;
-constexpr int32_t kBookLeftPage = 190;
-constexpr int32_t kBookRightPage = 191;
 constexpr int32_t kSummonDialog = 180;
 constexpr int32_t kSummonList = 181;
 constexpr int32_t kSummonButton = 182;
@@ -252,6 +247,11 @@ constexpr int32_t kRecipesDialog = 328;
 constexpr int32_t kRecipesList = 329;
 constexpr int32_t kRecipesText = 330;
 constexpr int32_t kBrewingClose = 331;
+
+// The book: one window holding its two page boxes.
+constexpr int32_t kBookWindow = 173;
+constexpr int32_t kBookLeftPage = 190;
+constexpr int32_t kBookRightPage = 191;
 
 // The house management: its tabs and pages. The Ownership page's name and
 // price boxes, the Decoration page's list and button.

@@ -40,9 +40,6 @@ const char kConvertText[] =
 
 bool InWorld(int x, int y, int z) { return x >= 0 && x <= 0xFFFF && y >= 0 && y <= 0xFFFF && z >= 0 && z <= 0xFF; }
 
-// A marker's icon box is 18 x 18 around its tile's corner.
-const int kMarkerHalf = 9;
-
 // The tile drawn at screen coordinate p along one axis: the chunks, 256
 // tiles of zoom pixels each, lie side by side from `corner`, where the chunk
 // holding `first` (the view's first tile) starts.
@@ -184,14 +181,6 @@ Minimap::View Minimap::CurrentView() const {
     view.chunkX = view.area.left + int(std::trunc(-(view.left & 255) * zoom));
     view.chunkY = view.area.top + int(std::trunc(-(view.top & 255) * zoom));
     return view;
-}
-
-PixelRect Minimap::MarkerBox(const View& view, const MinimapMarker& marker) const {
-    int mx = 0;
-    int my = 0;
-    if (marker.z != floor || !MarkerPoint(view, marker, zoom, mx, my))
-        return {};
-    return PixelRect{mx - kMarkerHalf, my - kMarkerHalf, mx + kMarkerHalf, my + kMarkerHalf}.Within(view.area);
 }
 
 Position Minimap::PositionAt(int px, int py) {
@@ -360,10 +349,10 @@ void Minimap::Draw() {
             continue;
         // An icon id from the file that names no sprite draws nothing; the text still shows.
         if (Sprite* icon = marker.icon <= kMaxSpriteId ? app->sprites->GetSprite(int(marker.icon)) : nullptr)
-            graphics->RenderSprite(icon, mx - kMarkerHalf, my - kMarkerHalf);
+            graphics->RenderSprite(icon, mx - MinimapMarker::kIconHalf, my - MinimapMarker::kIconHalf);
         // The tooltip answers where the icon is seen, not over the frame or
         // the buttons below the map that a marker at its edge reaches.
-        const PixelRect box = MarkerBox(view, marker);
+        const PixelRect box = MinimapMarker::IconBox(mx, my, view.area);
         if (key <= kLastTooltipKey)
             gui->AddTooltip(key++, dialog, float(box.left), float(box.top), float(box.Width()), float(box.Height()),
                             {marker.text});

@@ -106,9 +106,6 @@ public:
         int chunkY = 0;
     };
     View CurrentView() const;
-    // A marker's 18-pixel icon box around its tile, cut to the map area: its
-    // tooltip region. Empty when the marker is not drawn.
-    PixelRect MarkerBox(const View& view, const MinimapMarker& marker) const;
 
     // The chunks held, at most kMaxChunks: past it the one looked up longest
     // ago is saved and let go (a server that sends areas all over the world

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Sprite.h"
+#include "engine/gui/PixelRect.h"
 
 // A marker the player put on the map (or one of the built-in ones).
 struct MinimapMarker {
@@ -13,6 +14,14 @@ struct MinimapMarker {
     int32_t z = 0;
     uint32_t icon = 0;  // sprite id drawn for the marker
     std::string text;   // its tooltip
+
+    // The icon is 18 x 18, centred on the marker's point on a map.
+    static constexpr int kIconHalf = 9;
+    // The icon's box around its point (sx, sy), cut to the map it is drawn
+    // on: where its tooltip shows and where a click finds it.
+    static PixelRect IconBox(int sx, int sy, const PixelRect& map) {
+        return PixelRect{sx - kIconHalf, sy - kIconHalf, sx + kIconHalf, sy + kIconHalf}.Within(map);
+    }
 };
 
 // The chunk key of a tile: every tile of one 256 x 256 area of one floor shares it.

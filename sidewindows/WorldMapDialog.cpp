@@ -33,7 +33,6 @@ const uint32_t kHintColor = 0xFFA0A0A0;
 const uint32_t kWhite = 0xFFFFFFFF;
 const uint32_t kOpaqueBlack = 0xFF000000;
 const uint32_t kPanelFill = 0x1E000000;
-const int kMarkerHalf = 9;   // a marker's icon box is 18 x 18 around its tile
 const int kChunkSide = 256;  // tiles per chunk side
 const int kLastChunk = 255;  // chunks 0..255 cover map coordinates 0..65535
 
@@ -197,7 +196,7 @@ PixelRect WorldMapDialog::MarkerBox(const View& view, const MinimapMarker& marke
     int sy = 0;
     if (!MarkerPoint(view, marker, sx, sy))
         return {};
-    return PixelRect{sx - kMarkerHalf, sy - kMarkerHalf, sx + kMarkerHalf, sy + kMarkerHalf}.Within(view.area);
+    return MinimapMarker::IconBox(sx, sy, view.area);
 }
 
 void WorldMapDialog::Draw(void* module) {
@@ -261,9 +260,10 @@ void WorldMapDialog::DrawMap(const GUIControl& dialog) {
             int sy = 0;
             if (!MarkerPoint(view, marker, sx, sy))
                 continue;
-            graphics->RenderSprite(MarkerIcon(app, marker.icon), sx - kMarkerHalf, sy - kMarkerHalf);
+            graphics->RenderSprite(MarkerIcon(app, marker.icon), sx - MinimapMarker::kIconHalf,
+                                   sy - MinimapMarker::kIconHalf);
             // The tooltip answers where the icon is seen, not below the map.
-            const PixelRect box = MarkerBox(view, marker);
+            const PixelRect box = MinimapMarker::IconBox(sx, sy, view.area);
             if (key <= kLastTooltip && !box.Empty()) {
                 gui->AddTooltip(key, &dialog, float(box.left), float(box.top), float(box.Width()),
                                 float(box.Height()), {marker.text});

@@ -12,9 +12,10 @@ struct Sprite;
 // and one select callback that receives the chosen row's value. The creator
 // gives it its rectangle (150 px wide, 6 + 20 px per row) and hands it to
 // GUIManager::AddControl, which keeps one menu open and closes it on the next
-// left-button release, chosen or not. A press over the menu is the menu's and
-// reaches nothing beneath it; only the release chooses, and only where the
-// menu lies on top at the release point.
+// left-button release, chosen or not, or on a press beside it, which does
+// nothing else. A press over the menu is the menu's and reaches nothing
+// beneath it; only the release chooses, and only where the menu lies on top
+// at the release point.
 class GUIMenu : public GUIControl {
 public:
     using SelectCallback = void (*)(int value, void* context);

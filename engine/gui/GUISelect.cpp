@@ -88,13 +88,13 @@ void GUISelect::SelectPrevious() {
 PixelRect GUISelect::RowsClip() const { return {x + 1, y + 1, x + width - 2, y + height - 2}; }
 
 int GUISelect::RowAt(int px, int py) const {
+    const GUIScrollbar* bar = Scrollbar();
     PixelRect area = RowsClip();
     // The scroll bar lies over the rows' right end and takes its own presses.
-    if (Scrollbar())
+    if (bar)
         area.right = x + width - kScrollbarMargin;
     if (rowHeight <= 0 || !area.Contains(px, py))
         return -1;
-    const GUIScrollbar* bar = Scrollbar();
     const int position = bar ? bar->GetPosition() : 0;
     const int offset = py - (y + 1 - position);
     if (offset < 0)

@@ -133,10 +133,10 @@ int GUITable::FirstRowOffset() const {
 
 PixelRect GUITable::RowsArea() const { return {x, y + kFirstRow, x + width - kRowsRightMargin, y + height}; }
 
+bool GUITable::RowShown(int top) const { return top > 5 && top < height; }
+
 bool GUITable::RowDrawnAt(int top, float px, float py) const {
-    if (top <= 5 || top >= height)
-        return false;  // not drawn at all
-    return PixelRect::Sized(x, y + top, width, kRowHeight).Within(RowsArea()).Contains(px, py);
+    return RowShown(top) && PixelRect::Sized(x, y + top, width, kRowHeight).Within(RowsArea()).Contains(px, py);
 }
 
 GUITableRow* GUITable::RowAt(int px, int py) const {
@@ -227,7 +227,7 @@ void GUITable::Draw() {
         const GUITableRow& row = *rowPtr;
         if (!row.visible)
             continue;
-        if (top > 5 && top < height) {
+        if (RowShown(top)) {
             if (&row == selectedRow || RowDrawnAt(top, mx, my))
                 graphics->RenderRectangle(kRowShade, x, y + top, width, kRowHeight);
             for (size_t i = 0; i < columns.size(); ++i) {

@@ -18,9 +18,9 @@ class GUIScrollbar;
 //
 // Geometry: the header band is y to y + 24; the first visible row's top lies at
 // offset 25 - 3 x scroll position from y, each visible row 20 below the last;
-// a row at offset t is drawn only when 5 < t < height, and its drawing is cut
-// to the rows' area (below the header, left of the scroll bar's strip, inside
-// the table). A row answers a point only where it is drawn: the part of a row
+// a row at offset t is drawn only when 5 < t < height (RowShown), and its
+// drawing is cut to the rows' area (below the header, left of the scroll
+// bar's strip, inside the table). A row answers a point only where it is drawn: the part of a row
 // hidden under the titles or past the table's bottom is nobody's.
 class GUITable : public GUIControl {
 public:
@@ -60,6 +60,8 @@ public:
 private:
     void HeaderClick(int px);
     int FirstRowOffset() const;
+    // The visible row at offset top from y is drawn at all.
+    bool RowShown(int top) const;
     // Where rows are drawn: the clip of their drawing.
     PixelRect RowsArea() const;
     // Whether the visible row at offset top from y is drawn at the point; the

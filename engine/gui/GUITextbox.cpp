@@ -305,6 +305,15 @@ std::string GUITextbox::GetLineAt(int py) {
     return out;
 }
 
+int GUITextbox::FirstLineY() const { return MultiLine() ? y + 1 : y + height / 2 - 7; }
+
+std::string GUITextbox::LineDrawnAt(int px, int py) {
+    if (!Contains(px, py) || (scrollbar && px >= x + width - kScrollbarZone))
+        return std::string();
+    const int offset = py - FirstLineY();
+    return offset < 0 ? std::string() : GetLineAt(offset);
+}
+
 void GUITextbox::EnableScrollbar() {
     if (scrollbar)
         return;
@@ -455,7 +464,7 @@ void GUITextbox::Draw() {
     };
 
     const int penX = x + kMargin;
-    int lineY = MultiLine() ? y + 1 : y + height / 2 - 7;
+    int lineY = FirstLineY();
     const bool hasSelection = selStart != selEnd;
     const int lo = int(std::min(selStart, selEnd));
     const int hi = int(std::max(selStart, selEnd));

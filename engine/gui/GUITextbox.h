@@ -47,6 +47,9 @@ public:
     std::string GetSelectedText();
     // The displayed line at a pixel offset inside the text area, as plain text.
     std::string GetLineAt(int y);
+    // The line drawn at a screen point, as plain text, or "" where none is:
+    // the frame, the scroll bar and the line left of it, below the last line.
+    std::string LineDrawnAt(int px, int py);
     void EnableScrollbar();
     void UpdateScrollbar();
     void ScrollToBottom();
@@ -85,6 +88,9 @@ public:
 private:
     bool ReadOnly() const { return HasFlag(kReadOnly); }
     bool MultiLine() const { return HasFlag(kMultiLine); }
+    // Where the first shown line is drawn: one pixel below the top edge, or
+    // centred in a single-line box.
+    int FirstLineY() const;
     bool DeleteSelection();
     // A text index for a point relative to the text's top-left (5, 5).
     int CharIndexAt(int px, int py);

@@ -181,6 +181,29 @@ bool KEngine2::ToGui(uint32_t input) {
     return true;
 }
 
+void KEngine2::PressButton(int button, int32_t downType, int x, int y) {
+    CaptureMouse();
+    // The release belongs to the same click.
+    HeldButton& held = heldButtons[button];
+    held.input = NewInput();
+    // The GUI answers first, before the main loop reads the press: a press
+    // beside an open menu or the book only closes it, and the screens under
+    // the GUI learn so from the record.
+    held.taken = ToGui(held.input) && guiLayer->OnMousePress(button, x, y);
+    QueueEvent(downType, x, y, held.taken ? 1 : 0, held.input);
+}
+
+void KEngine2::ReleaseButton(int button, int32_t upType, int x, int y) {
+    ReleaseMouse();
+    HeldButton& held = heldButtons[button];
+    const uint32_t input = held.input ? held.input : NewInput();
+    const bool taken = held.input && held.taken;
+    held = HeldButton();
+    QueueEvent(upType, x, y, taken ? 1 : 0, input);
+    if (upType == InputEvent::LeftUp && ToGui(input))
+        guiLayer->OnMouseUp(x, y);
+}
+
 bool KEngine2::HandleMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
     // Mouse coordinates are signed 16-bit: negative while the captured mouse is
     // left of or above the window.
@@ -189,42 +212,23 @@ bool KEngine2::HandleMessage(uint32_t message, uint64_t wParam, int64_t lParam) 
     platform::KeyState& keys = platform::GetKeyState();
 
     switch (message) {
-    case wm::kLeftButtonDown: {
-        CaptureMouse();
-        // The release belongs to the same click.
-        const uint32_t input = leftPressInput = NewInput();
-        // The GUI may handle this press and its release before the main loop
-        // reads the press, and a menu closes on the release: the event keeps
-        // whether the press was the menu's.
-        QueueEvent(InputEvent::LeftDown, x, y, guiLayer && guiLayer->HasOpenMenu() ? 1 : 0, input);
-        if (ToGui(input))
-            guiLayer->OnMouseDown(x, y);
+    case wm::kLeftButtonDown:
+        PressButton(InputEvent::kLeftButton, InputEvent::LeftDown, x, y);
         return true;
-    }
-    case wm::kLeftButtonUp: {
-        ReleaseMouse();
-        const uint32_t input = leftPressInput ? leftPressInput : NewInput();
-        leftPressInput = 0;
-        QueueEvent(InputEvent::LeftUp, x, y, 0, input);
-        if (ToGui(input))
-            guiLayer->OnMouseUp(x, y);
+    case wm::kLeftButtonUp:
+        ReleaseButton(InputEvent::kLeftButton, InputEvent::LeftUp, x, y);
         return true;
-    }
     case wm::kRightButtonDown:
-        CaptureMouse();
-        QueueEvent(InputEvent::RightDown, x, y, 0, NewInput());
+        PressButton(InputEvent::kRightButton, InputEvent::RightDown, x, y);
         return true;
     case wm::kRightButtonUp:
-        ReleaseMouse();
-        QueueEvent(InputEvent::RightUp, x, y, 0, NewInput());
+        ReleaseButton(InputEvent::kRightButton, InputEvent::RightUp, x, y);
         return true;
     case wm::kMiddleButtonDown:
-        CaptureMouse();
-        QueueEvent(InputEvent::MiddleDown, x, y, 0, NewInput());
+        PressButton(InputEvent::kMiddleButton, InputEvent::MiddleDown, x, y);
         return true;
     case wm::kMiddleButtonUp:
-        ReleaseMouse();
-        QueueEvent(InputEvent::MiddleUp, x, y, 0, NewInput());
+        ReleaseButton(InputEvent::kMiddleButton, InputEvent::MiddleUp, x, y);
         return true;
     case wm::kMouseMove: {
         const uint32_t input = NewInput();

@@ -118,11 +118,16 @@ public:
     void* window = nullptr;  // HWND
     uint32_t lastKey = 0;
     // Numbering of the inputs (InputEvent::input): the last number given,
-    // and the numbers of the left press and of the key-down whose release
-    // and character still belong to them (0: none).
+    // and the key-down whose character still belongs to it (0: none).
     uint32_t inputCount = 0;
-    uint32_t leftPressInput = 0;
     uint32_t keyDownInput = 0;
+    // Each button's press until its release, which belongs to the same input
+    // and is taken too when a pop-up took the press.
+    struct HeldButton {
+        uint32_t input = 0;  // 0: not held
+        bool taken = false;
+    };
+    HeldButton heldButtons[3];
     // The text the window shows in its title bar (the title with the FPS).
     std::string shownTitle;
     // Under Wine: the window had its X window (see PumpMessages).
@@ -136,6 +141,9 @@ private:
     uint32_t NewInput();
     // Tells the GUI which input its next calls belong to; false without a GUI.
     bool ToGui(uint32_t input);
+    // A button's press and its release, queued with the pop-up's answer.
+    void PressButton(int button, int32_t downType, int x, int y);
+    void ReleaseButton(int button, int32_t upType, int x, int y);
     void DestroyEngine();
     // Window glue, one implementation per build.
     void SetWindowText(const std::string& text);

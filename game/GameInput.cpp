@@ -134,19 +134,24 @@ void GameInterface::HandleEvent(const InputEvent& event) {
         OnLeftDown(event.a, event.b, event.c != 0);
         break;
     case InputEvent::LeftUp:
-        OnLeftUp(event.a, event.b);
+        OnLeftUp(event.a, event.b, event.c != 0);
         break;
     case InputEvent::RightDown:
-        OnRightDown(event.a, event.b);
+        // A press beside the open menu or book closed it, and one on the
+        // menu is the menu's: the GUI decided so at the window procedure.
+        if (event.c == 0)
+            OnRightDown(event.a, event.b);
         break;
     case InputEvent::RightUp:
-        OnRightUp(event.a, event.b);
+        OnRightUp(event.a, event.b, event.c != 0);
         break;
     case InputEvent::Wheel:
         OnWheel(event.a, event.b, event.c);
         break;
     case InputEvent::MiddleUp:
-        hotkeyBar->TriggerSlot(11, true);
+        // Not the release of a press that only closed a menu or the book.
+        if (event.c == 0)
+            hotkeyBar->TriggerSlot(11, true);
         break;
     default:
         // Middle down and resizes (which the main loop lays out itself).
@@ -334,8 +339,10 @@ void GameInterface::CopySelection() {
 //   tooltip      GUIManager::Update, where the region's owner is on top
 //   drop         ThingActions::PositionAt asks the window on top for its slot
 //                or drop area
-// A press on an open menu is the menu's alone, and one beside an open book
-// closes it.
+// A press of any button is first the GUI's pop-ups' (GUIManager::OnMousePress,
+// at the window procedure): one on the open menu is the menu's, one beside the
+// menu or the book only closes it, and the record then says so (InputEvent::c):
+// nothing here acts on that press or on its release.
 
 void GameInterface::OnMouseMove(int x, int y) {
     lastMouseMoveTick = GetTicks();
@@ -353,16 +360,12 @@ void GameInterface::OnMouseMove(int x, int y) {
     hotkeyBar->OnMouseMove(x, y);
 }
 
-void GameInterface::OnLeftDown(int x, int y, bool menuWasOpen) {
+void GameInterface::OnLeftDown(int x, int y, bool popupTook) {
     leftButtonDown = 1;
-    // A press on a menu is the menu's, even when the menu has closed since.
-    if (gui->openMenu || menuWasOpen)
+    // A press on a menu is the menu's, even when the menu has closed since,
+    // and one beside the menu or the book only closed it.
+    if (popupTook)
         return;
-    // The book closes at a press anywhere off it, and takes that press.
-    if (pagedText->open && !pagedText->Covers(x, y)) {
-        pagedText->Hide();
-        return;
-    }
     const GUIManager::Window top = gui->WindowAt(x, y);
     if (top.control)
         PressWindow(top.control, x, y);
@@ -401,18 +404,21 @@ void GameInterface::PressWindow(GUIControl* window, int x, int y) {
     thingActions->BeginDrag(x, y);
 }
 
-void GameInterface::OnLeftUp(int x, int y) {
+void GameInterface::OnLeftUp(int x, int y, bool popupTook) {
     leftButtonDown = 0;
     chatResizeAnchor = 0;
     leftPanel->resizing = 0;
     rightPanel->resizing = 0;
-    // After a click on the game view or a chat pane the keys go back to the
-    // chat input; a dialog's own text field keeps them.
-    GUITextbox* focused = dynamic_cast<GUITextbox*>(LiveFocus(gui));
-    if (!focused || focused->HasFlag(GUIControl::kReadOnly))
-        gui->focus = gui->FindControl(kChatInputId);
-    // The drop, use, look or walk of the window on top at the release point.
-    thingActions->OnClick(x, y);
+    // The release of a press a pop-up took does nothing else either.
+    if (!popupTook) {
+        // After a click on the game view or a chat pane the keys go back to
+        // the chat input; a dialog's own text field keeps them.
+        GUITextbox* focused = dynamic_cast<GUITextbox*>(LiveFocus(gui));
+        if (!focused || focused->HasFlag(GUIControl::kReadOnly))
+            gui->focus = gui->FindControl(kChatInputId);
+        // The drop, use, look or walk of the window on top at the release point.
+        thingActions->OnClick(x, y);
+    }
     // The drags end wherever the button comes up.
     hotkeyBar->OnMouseUp(x, y);
     worldMap->OnMouseUp();
@@ -457,10 +463,11 @@ void GameInterface::PrivateChatFromLine(int x, int y) {
         protocol->SendJoinChannel(1, name);
 }
 
-void GameInterface::OnRightUp(int x, int y) {
+void GameInterface::OnRightUp(int x, int y, bool popupTook) {
     minimap->OnMouseUp();
-    // A right release on a slot opens its editor: the bar's alone.
-    if (gui->IsOnTop(hotkeyBar, x, y))
+    // A right release on a slot opens its editor: the bar's alone, and not
+    // after a press that only closed a menu or the book.
+    if (!popupTook && gui->IsOnTop(hotkeyBar, x, y))
         hotkeyBar->OnClick(x, y);
 }
 

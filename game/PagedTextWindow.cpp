@@ -91,8 +91,11 @@ void PagedTextWindow::Show(const std::string& text) {
     open = true;
     if (GUIControl* window = Window()) {
         window->ClearFlag(GUIControl::kHidden);
-        // The book opens over the windows that were open before it.
+        // The book opens over the windows that were open before it, and
+        // closes at a press beside it: the GUI decides that for every button,
+        // before anything beneath it hears the press.
         app->gui->BringToFront(window);
+        app->gui->SetPopup(window, &PagedTextWindow::CloseFromPress, this);
     }
     for (int32_t id : {kLeftBoxId, kRightBoxId})
         if (GUITextbox* box = Box(id))
@@ -147,13 +150,11 @@ bool PagedTextWindow::Covers(int x, int y) const {
     return BookRect().Contains(x, y);
 }
 
+void PagedTextWindow::CloseFromPress(void* book) { static_cast<PagedTextWindow*>(book)->Hide(); }
+
 bool PagedTextWindow::OnMouse(int x, int y) {
-    if (!open)
+    if (!Covers(x, y))
         return false;
-    if (!Covers(x, y)) {
-        Hide();
-        return true;
-    }
     int cx = 0;
     int cy = 0;
     Centre(cx, cy);
@@ -177,6 +178,8 @@ bool PagedTextWindow::OnMouse(int x, int y) {
 void PagedTextWindow::Hide() {
     open = false;
     if (GUIControl* window = Window()) {
+        if (app && app->gui)
+            app->gui->ClearPopup(window);
         window->SetFlag(GUIControl::kHidden);
         window->SetRect(0, 0, 0, 0);
     }
@@ -192,8 +195,10 @@ void PagedTextWindow::Reset() {
     if (GUIManager* gui = app ? app->gui : nullptr) {
         // The boxes go with their window; it draws nothing for this object
         // once it is gone.
-        if (GUIControl* window = Window())
+        if (GUIControl* window = Window()) {
             window->drawCallback = nullptr;
+            gui->ClearPopup(window);
+        }
         gui->DeleteLater(kWindowId);
     }
     pages.clear();

@@ -15,7 +15,8 @@ class Map;
 // A long server text shown as an open book in the middle of the game view:
 // two facing pages at a time (text boxes 190 and 191), "< Page n" and
 // "Page n >" at the bottom to turn back and forth. The server separates the
-// pages with "|". Owned by the game screen; the player's step closes it.
+// pages with "|". Owned by the game screen; the player's step closes it, and
+// so does a press of any button beside it.
 //
 // The book is one top-level window of the GUI (control 173) that holds both
 // page boxes and paints the book's picture and labels beneath them, so that
@@ -45,8 +46,9 @@ public:
     // The picture and the labels; the page boxes follow over them (the
     // window's draw callback, once per frame while the book is open).
     void Draw();
-    // A press on the book, where it lies on top, or off it, which closes it;
-    // true when taken (every press while the book is open is).
+    // A press on the book, where it lies on top: the page turns; true when
+    // the book is open there. A press beside it never comes here: the GUI
+    // closes the book at it (GUIManager::SetPopup).
     bool OnMouse(int x, int y);
     // The book is open and the point lies on it.
     bool Covers(int x, int y) const;
@@ -73,4 +75,5 @@ private:
     GUITextbox* Box(int32_t id) const;
     void RefreshBoxes();
     static void DrawWindow(void* book);
+    static void CloseFromPress(void* book);
 };

@@ -6,6 +6,7 @@
 #include "engine/Clock.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
+#include "engine/InputEvent.h"
 #include "engine/KEngine2.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIControl.h"
@@ -121,7 +122,19 @@ void GUIManager::AddControl(GUIControl* control, bool atEnd) {
         if (previous && previous != menu)
             RemoveControl(previous, true);
         openMenu = menu;
+    } else if (atEnd) {
+        CloseMenuUnder(control);
     }
+}
+
+void GUIManager::CloseMenuUnder(const GUIControl* window) {
+    // A window that opens over the menu (a dialog the server or a key opens,
+    // the book) would leave the player's next click to the menu's rule, which
+    // only closes it: the click belongs to the new window instead. The same
+    // callback that chose a row may open a dialog; the menu is then only
+    // unlinked until its release has been dispatched.
+    if (openMenu && window != openMenu)
+        RemoveControl(openMenu, true);
 }
 
 void GUIManager::RemoveControl(GUIControl* control, bool deleteIt) {
@@ -136,8 +149,21 @@ void GUIManager::RemoveControl(GUIControl* control, bool deleteIt) {
 void GUIManager::BringToFront(GUIControl* control) {
     std::vector<GUIControl*>& stack = root->children;
     auto at = std::find(stack.begin(), stack.end(), control);
-    if (at != stack.end())
-        std::rotate(at, at + 1, stack.end());
+    if (at == stack.end())
+        return;
+    std::rotate(at, at + 1, stack.end());
+    CloseMenuUnder(control);
+}
+
+void GUIManager::SetPopup(GUIControl* window, void (*close)(void*), void* context) {
+    popup_ = window;
+    popupClose_ = close;
+    popupContext_ = context;
+}
+
+void GUIManager::ClearPopup(const GUIControl* window) {
+    if (window && window == popup_)
+        SetPopup(nullptr, nullptr, nullptr);
 }
 
 void GUIManager::DeleteLater(int32_t id) {
@@ -288,6 +314,7 @@ void GUIManager::ForgetControl(GUIControl* control) {
     // closes it must not be deleted a second time by that release.
     if (openMenu == control)
         openMenu = nullptr;
+    ClearPopup(control);
     if (control->pendingDeletion) {
         deferred.erase(std::remove(deferred.begin(), deferred.end(), control), deferred.end());
         control->pendingDeletion = false;
@@ -307,22 +334,50 @@ void GUIManager::ForgetControl(GUIControl* control) {
     }
 }
 
-void GUIManager::OnMouseDown(int x, int y) {
+bool GUIManager::PopupTakesPress(GUIControl* window) {
+    // A press beside an open menu closes it and does nothing else: the
+    // player meant to leave the menu, not to press what lies beside it. A
+    // press on it is the menu's alone.
+    if (openMenu) {
+        if (window != openMenu)
+            RemoveControl(openMenu, true);
+        return true;
+    }
+    if (popup_ && (popup_->HasFlag(GUIControl::kHidden) || popup_->IsPendingDeletion()))
+        SetPopup(nullptr, nullptr, nullptr);
+    if (!popup_)
+        return false;
+    // The pop-up window and the windows opened over it since take their own
+    // presses; everything beneath it, controls and the screen's layers
+    // alike, lies beside it.
+    const std::vector<GUIControl*>& stack = root->children;
+    const auto popupAt = std::find(stack.begin(), stack.end(), popup_);
+    const auto windowAt = std::find(stack.begin(), stack.end(), window);
+    if (popupAt != stack.end() && windowAt != stack.end() && windowAt >= popupAt)
+        return false;
+    void (*close)(void*) = popupClose_;
+    void* context = popupContext_;
+    SetPopup(nullptr, nullptr, nullptr);
+    if (close)
+        close(context);
+    return true;
+}
+
+bool GUIManager::OnMousePress(int button, int x, int y) {
     InputScope input(*this);
     DispatchScope scope(*this);
     SyncRoot();
     // One input, one owner: the window on top hears the press alone, be it a
     // dialog, a menu or a plain control.
     GUIControl* window = TopControlAt(float(x), float(y), false);
-    if (openMenu && window != openMenu) {
-        // The press that closes a menu does nothing else: the player meant
-        // to leave the menu, not to press what lies beside it.
-        RemoveControl(openMenu, true);
-        return;
-    }
-    if (window)
+    const bool menuPress = openMenu && window == openMenu;
+    const bool taken = PopupTakesPress(window);
+    if ((!taken || menuPress) && window && button == InputEvent::kLeftButton)
         window->DispatchMouseDown(x, y);
+    return taken;
 }
+
+void GUIManager::OnMouseDown(int x, int y) { OnMousePress(InputEvent::kLeftButton, x, y); }
 
 void GUIManager::OnMouseUp(int x, int y) {
     InputScope input(*this);
@@ -490,8 +545,10 @@ void GUIManager::Update() {
     if (GetTicks() - lastMoveTime > kTooltipRestMs) {
         for (auto& entry : tooltips) {
             TooltipRegion* region = entry.second.get();
-            if (region->x <= mouseX && mouseX <= region->x + region->width && region->y <= mouseY &&
-                mouseY <= region->y + region->height && ShowsTooltip(*region)) {
+            // A region is the rectangle its owner draws the described thing
+            // in: right and bottom edges one past its last pixel.
+            if (region->x <= mouseX && mouseX < region->x + region->width && region->y <= mouseY &&
+                mouseY < region->y + region->height && ShowsTooltip(*region)) {
                 activeTooltip = region;
                 tooltipX = mouseX;
                 tooltipY = mouseY;

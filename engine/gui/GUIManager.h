@@ -30,8 +30,9 @@ struct TooltipRegion {
 };
 
 // The root of the program's one control tree. The window procedure hands it the
-// left button, the mouse position, the wheel and the keys; it keeps the keyboard
-// focus and the one open context menu, deletes controls at a safe point of the
+// presses of every button, the left release, the mouse position, the wheel and
+// the keys; it keeps the keyboard focus, the one open context menu and the one
+// pop-up window, deletes controls at a safe point of the
 // frame, draws the tree once per frame with its tooltips and offers the one
 // message box (dialog 65536, text 65537, button 65538).
 //
@@ -48,8 +49,11 @@ struct TooltipRegion {
 // menus), each above those added before it; beneath them the layers of the
 // screen (ScreenLayers, lent by the screen that draws them); beneath
 // everything, nothing. The manager's own dispatch hands a press or wheel turn
-// to the top-level control on top alone; a press beside an open menu only
-// closes the menu (a press on it is the menu's); a control acts on a release (a
+// to the top-level control on top alone. A press of any button beside an open
+// pop-up, the menu or a window set with SetPopup (the book), only closes it,
+// here and for the screens beneath (a press on the menu is the menu's, one on
+// the pop-up window or a window above it theirs); a menu closes when a window
+// comes over it, so it is always on top while open; a control acts on a release (a
 // button, a menu row) only where no other window lies on top at the release
 // point; a tooltip shows only while its owner is on top at the mouse;
 // everything above the toolkit that acts on a position asks WindowAt or
@@ -82,13 +86,21 @@ public:
     // and a previous one is deleted).
     static GUIManager* Attach(KEngine2& app);
 
-    // The manager takes ownership. A menu replaces the open one.
+    // The manager takes ownership. A menu replaces the open one; any other
+    // window added on top closes the open menu, which belongs on top.
     void AddControl(GUIControl* control, bool atEnd = true);
     // Searches the whole tree. A control taken out lets go of the mouse.
     void RemoveControl(GUIControl* control, bool deleteIt);
     // Puts a top-level control above the others; it keeps whatever it holds
-    // (a window dragged to the top goes on being dragged).
+    // (a window dragged to the top goes on being dragged). It closes the
+    // open menu, as a window added on top does.
     void BringToFront(GUIControl* control);
+    // A window that closes at a press beside it, as the open menu does (the
+    // book): close(context) closes it. One at a time; it is forgotten when
+    // it leaves the tree or ClearPopup names it.
+    void SetPopup(GUIControl* window, void (*close)(void*), void* context);
+    void ClearPopup(const GUIControl* window);
+    GUIControl* Popup() const { return popup_; }
     void DeleteLater(int32_t id);
     // Id 0 finds the root.
     GUIControl* FindControl(int32_t id);
@@ -135,14 +147,15 @@ public:
     // A visible dialog added after the window overlaps it.
     bool IsCovered(const GUIControl* window) const;
 
-    void OnMouseDown(int x, int y) override;
+    bool OnMousePress(int button, int x, int y) override;
+    // The left button's press (OnMousePress for the left button).
+    void OnMouseDown(int x, int y);
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
     // Positive steps: the wheel turned towards the user.
     void OnMouseWheel(int steps) override;
     void OnKey(uint16_t virtualKey, uint16_t character, bool ctrl, bool shift) override;
     void SetInput(uint32_t input) override { input_ = input; }
-    bool HasOpenMenu() const override { return openMenu != nullptr; }
     float PointerX() const override { return mouseX; }
     float PointerY() const override { return mouseY; }
     // Once per frame between the engine's begin and end of scene.
@@ -236,6 +249,12 @@ private:
     };
 
     void SyncRoot();
+    // The press rule of the open menu and the pop-up window at a press on
+    // the top-level control 'window' (null: none): true when the press is
+    // theirs, closing them when it lies beside them.
+    bool PopupTakesPress(GUIControl* window);
+    // The menu goes when a window comes over it.
+    void CloseMenuUnder(const GUIControl* window);
     // The topmost top-level control at the point; with closures, the controls
     // the handled input closed count as present.
     GUIControl* TopControlAt(float x, float y, bool withClosures) const;
@@ -267,5 +286,8 @@ private:
     std::vector<Closure> closures_;
     std::vector<uint32_t> spentInputs_;  // an Enter a dialog took; until the next Update
     const ScreenLayers* layers_ = nullptr;
+    GUIControl* popup_ = nullptr;
+    void (*popupClose_)(void*) = nullptr;
+    void* popupContext_ = nullptr;
     int32_t enterButtonId_ = 0;  // the default button set last; see SetEnterButton
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/Font.h"
+#include "engine/InputEvent.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIDialog.h"
 #include "game/ConfirmDialog.h"
@@ -100,7 +101,7 @@ TEST_F(BookTest, PagesTurnTwoAtATimeAndBackStopsAtTheFirstSpread) {
     EXPECT_EQ(Right(), "two");
 }
 
-TEST_F(BookTest, PressesOnTheBookAreTakenAndOneOutsideClosesIt) {
+TEST_F(BookTest, PressesOnTheBookAreTakenAndOneOfAnyButtonOutsideClosesIt) {
     book.Show("one|two|three");
     const struct {
         int x, y;
@@ -118,7 +119,13 @@ TEST_F(BookTest, PressesOnTheBookAreTakenAndOneOutsideClosesIt) {
         {cx + 250, cy, 2, false},       // beside it: closes, and is taken too
     };
     for (const auto& p : presses) {
-        EXPECT_TRUE(book.OnMouse(p.x, p.y)) << p.x - cx << "," << p.y - cy;
+        // As the window procedure hands a press to the GUI first, then the
+        // game screen to the book where its window lies on top.
+        const bool taken = gui().OnMousePress(InputEvent::kLeftButton, p.x, p.y);
+        if (!taken && gui().IsOnTop(book.Window(), p.x, p.y)) {
+            EXPECT_TRUE(book.OnMouse(p.x, p.y)) << p.x - cx << "," << p.y - cy;
+        }
+        EXPECT_EQ(taken, !p.open) << p.x - cx << "," << p.y - cy;
         EXPECT_EQ(book.pageIndex, p.index) << p.x - cx << "," << p.y - cy;
         EXPECT_EQ(book.open, p.open) << p.x - cx << "," << p.y - cy;
     }

@@ -50,6 +50,7 @@
 #include "engine/SpriteStore.h"
 #include "engine/gui/DialogHelper.h"
 #include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIMenu.h"
 #include "engine/gui/GUICheckbox.h"
 #include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUIManager.h"
@@ -1091,9 +1092,10 @@ protected:
     }
 };
 
-// A menu left open, a dialog opened over it: the click on that dialog only
-// closes the menu, and chooses no row of the menu beneath.
-TEST_F(WindowOnTopTest, AReleaseOnADialogOverAnOpenMenuChoosesNoRow) {
+// A menu left open, a dialog opened over it: the menu closes as the dialog
+// opens, so the click on the dialog is the dialog's, and chooses no row of
+// the menu that lay beneath.
+TEST_F(WindowOnTopTest, ADialogOpenedOverAnOpenMenuClosesItAndTakesTheClick) {
     const struct {
         const char* name;
         std::function<Point()> openMenu;
@@ -1122,11 +1124,11 @@ TEST_F(WindowOnTopTest, AReleaseOnADialogOverAnOpenMenuChoosesNoRow) {
         ASSERT_GE(p.x, 0) << "no menu";
         Sent();
         Cover* cover = LayCover(p);
+        EXPECT_EQ(gui().openMenu, nullptr) << "the menu closes as the dialog opens over it";
         DrawFrame();
         Click(p);
         EXPECT_FALSE(row.chosen());
-        EXPECT_EQ(cover->presses, 0) << "the press that closes the menu does nothing else";
-        EXPECT_EQ(gui().openMenu, nullptr);
+        EXPECT_EQ(cover->presses, 1) << "the click is the dialog's";
 
         // Without the dialog the same click chooses the row.
         gui().DeleteLater(Cover::kId);
@@ -1136,6 +1138,29 @@ TEST_F(WindowOnTopTest, AReleaseOnADialogOverAnOpenMenuChoosesNoRow) {
         EXPECT_TRUE(row.chosen());
         fixture.client.reset();
     }
+}
+
+// The server opens the summon list while a creature menu is open: the
+// player's click on its "Cancel" closes the list at once, and a dialog a key
+// opens closes the menu as well.
+TEST_F(WindowOnTopTest, ADialogTheServerOrAKeyOpensClosesTheOpenMenu) {
+    Enter();
+    ASSERT_GE(OpenCreatureMenu().x, 0);
+    OpenSummon(game());
+    EXPECT_EQ(gui().openMenu, nullptr);
+    DrawFrame();
+    const GUIButton* cancel = nullptr;
+    for (GUIControl* control : gui().FindControl(GameIds::kSummonDialog)->CollectDescendants())
+        if (auto* button = dynamic_cast<GUIButton*>(control); button && button->caption == "Cancel")
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    Click({cancel->x + cancel->width / 2, cancel->y + cancel->height / 2});
+    EXPECT_FALSE(DialogHelper(&gui(), GameIds::kSummonDialog).IsOpen()) << "one click closes the list";
+
+    ASSERT_GE(OpenCreatureMenu().x, 0);
+    CtrlKey(game(), 'T');
+    EXPECT_TRUE(DialogHelper(&gui(), GameIds::kTalentsDialog).IsOpen());
+    EXPECT_EQ(gui().openMenu, nullptr) << "the talents opened by Ctrl+T";
 }
 
 // A button pressed, then a dialog opened over it: the release on the dialog
@@ -1178,36 +1203,118 @@ TEST_F(WindowOnTopTest, AMenuRowOverAChatButtonTakesTheClickAlone) {
     EXPECT_FALSE(DialogHelper(&gui(), GameIds::kIgnoreListDialog).IsOpen());
 }
 
-// With a creature menu open, a press beside it closes the menu and does
-// nothing else, on a control of the GUI and on the game screen alike; the
-// same click with no menu open acts.
-TEST_F(WindowOnTopTest, APressBesideAnOpenMenuOnlyClosesIt) {
+// With a menu or the book open, a press of any button beside it closes it
+// and does nothing else, on a control of the GUI and on the game screen alike,
+// and so does the release that ends it; the same click with nothing open
+// acts.
+TEST_F(WindowOnTopTest, APressOfAnyButtonBesideAnOpenMenuOrTheBookOnlyClosesIt) {
+    enum class Popup { Menu, Book };
+    enum class Button { Left, Right, RightHeld, Middle };  // RightHeld: a press alone
+    // A button of the chat or the Actions window, laid out.
+    const auto button = [this](int32_t id) {
+        return [this, id] {
+            game().Update();
+            DrawFrame();
+            const GUIControl* button = gui().FindControl(id);
+            return Point{button->x + button->width / 2, button->y + button->height / 2};
+        };
+    };
+    const auto backpack = [this] {
+        game().Update();
+        DrawFrame();
+        const PixelRect cell = game().inventory->CellRect(*game().inventory->FindSlot(8, false));
+        return Point{cell.left + 20, cell.top + 20};
+    };
+    const auto hotkeyEditor = [this] { return Text(DialogHelper(&gui(), GameIds::kHotkeyEditor).IsOpen()); };
+    const auto none = [] { return std::string(); };
     const struct {
         const char* name;
-        std::function<Point()> point;
-        std::function<bool()> acted;
+        Popup popup;
+        Button button;
+        std::function<Point()> point;  // opens what lies there
+        // What the press changes beside requests and windows.
+        std::function<std::string()> state;
     } rows[] = {
-        {"the chat's ignore-list button",
+        {"the ignore-list button", Popup::Menu, Button::Left, button(GameIds::kIgnoreListButton), none},
+        {"a hotkey slot, left", Popup::Menu, Button::Left, [this] { return HotkeyBarSlot(game()); }, none},
+        {"an own offer, right", Popup::Menu, Button::Right, [this] { return OpenOwnOffers(game()); }, none},
+        {"a hotkey slot, right", Popup::Menu, Button::Right, [this] { return HotkeyBarSlot(game()); },
+         hotkeyEditor},
+        {"the backpack, right", Popup::Menu, Button::Right, backpack, none},
+        {"a chat line, right", Popup::Menu, Button::Right, [this] { return ChatLine(game()); }, none},
+        {"the minimap, right", Popup::Menu, Button::RightHeld,
          [this] {
-             const GUIControl* button = gui().FindControl(GameIds::kIgnoreListButton);
-             return Point{button->x + button->width / 2, button->y + button->height / 2};
+             game().Update();
+            DrawFrame();
+             return MinimapArea(game());
          },
-         [this] { return DialogHelper(&gui(), GameIds::kIgnoreListDialog).IsOpen(); }},
-        {"a hotkey slot", [this] { return HotkeyBarSlot(game()); }, [this] { return !Sent().empty(); }},
+         [this] { return Text(game().minimap->dragging); }},
+        {"the field, middle", Popup::Menu, Button::Middle, [this] { return CreatureSquare(game()); }, none},
+        {"the Actions' Quests", Popup::Book, Button::Left, button(GameIds::kQuestsButton), none},
+        {"the ignore-list button", Popup::Book, Button::Left, button(GameIds::kIgnoreListButton), none},
+        {"a hotkey slot, right", Popup::Book, Button::Right, [this] { return HotkeyBarSlot(game()); },
+         hotkeyEditor},
+        {"the chat, middle", Popup::Book, Button::Middle, button(GameIds::kIgnoreListButton), none},
     };
+    int choices = 0;
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        Enter();
-        ASSERT_GE(OpenCreatureMenu().x, 0);
+        SCOPED_TRACE(std::string(row.name) + (row.popup == Popup::Menu ? " beside a menu" : " beside the book"));
+        // M1, the middle button's slot, casts a spell.
+        Enter("[fightspells1]\nF11=211\n");
         const Point p = row.point();
+        ASSERT_GE(p.x, 0);
         DrawFrame();
+        const auto press = [&] {
+            GuiInput in = input();
+            in.Move(p.x, p.y);
+            HandleQueued();
+            DrawFrame();
+            if (row.button == Button::Left)
+                in.Click(p.x, p.y);
+            else if (row.button == Button::Right)
+                in.RightClick(p.x, p.y);
+            else if (row.button == Button::RightHeld)
+                in.RightDown(p.x, p.y);
+            else
+                in.MiddleClick(p.x, p.y);
+            HandleQueued();
+            DrawFrame();
+        };
+        const auto snapshot = [&] {
+            std::string text = "windows";
+            for (const GUIControl* control : gui().root->children)
+                if (!control->IsPendingDeletion() && !control->HasFlag(GUIControl::kHidden))
+                    text += " " + Text(control->id);
+            return text + "\nstate " + row.state();
+        };
         Sent();
-        Click(p);
-        EXPECT_EQ(gui().openMenu, nullptr);
-        EXPECT_FALSE(row.acted());
+        const std::string before = snapshot();
 
-        Click(p);
-        EXPECT_TRUE(row.acted()) << "without the menu the click acts";
+        if (row.popup == Popup::Menu) {
+            // A menu of two rows, off the point.
+            auto* menu = new GUIMenu();
+            menu->id = GameIds::kContextMenu;
+            menu->AddItem(1, "One");
+            menu->AddItem(2, "Two");
+            menu->selectCallback = [](int, void* count) { ++*static_cast<int*>(count); };
+            menu->callbackContext = &choices;
+            menu->SetRect(p.x > 300 ? p.x - 200 : p.x + 50, p.y > 100 ? p.y - 60 : p.y + 20, 150, 46);
+            gui().AddControl(menu);
+        } else {
+            game().pagedText->Show("one|two|three");
+            ASSERT_FALSE(game().pagedText->Covers(p.x, p.y));
+        }
+        DrawFrame();
+        press();
+        EXPECT_EQ(gui().openMenu, nullptr);
+        EXPECT_FALSE(game().pagedText->open);
+        EXPECT_EQ(Sent(), std::vector<int>{});
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(choices, 0);
+
+        press();
+        const std::vector<int> sent = Sent();
+        EXPECT_TRUE(!sent.empty() || snapshot() != before) << "with nothing open the press acts";
         fixture.client.reset();
     }
 }

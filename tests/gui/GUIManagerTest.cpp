@@ -418,6 +418,25 @@ TEST_F(GUIManagerTest, TooltipShowsAfterARestOfMoreThan300Ms) {
     EXPECT_TRUE(Shows("Bag")) << "after a dismissal the next tooltip needs no rest";
 }
 
+// A region is the rectangle its owner draws the thing in: its last column
+// and row show the tooltip, the first pixel past them does not.
+TEST_F(GUIManagerTest, ATooltipShowsOnlyInsideItsRegion) {
+    const struct {
+        int x, y;
+        bool shows;
+    } points[] = {
+        {100, 100, true}, {149, 149, true}, {150, 120, false}, {120, 150, false}, {99, 120, false},
+    };
+    for (const auto& p : points) {
+        gui().AddTooltip(1, &screen, 100, 100, 50, 50, {"Backpack"});
+        input.Move(p.x, p.y);
+        test.platform.clock.Advance(301);
+        EXPECT_EQ(Shows("Backpack"), p.shows) << p.x << "," << p.y;
+        gui().RemoveTooltip(1);
+        input.Move(0, 0);
+    }
+}
+
 TEST_F(GUIManagerTest, TooltipBoxIsKeptInsideTheWindow) {
     const int wide = test.app->font->GetTextWidth("A long line of tooltip text here");
     gui().AddTooltip(1, &screen, 0, 0, 800, 600, {"A long line of tooltip text here", "two"});

@@ -40,6 +40,36 @@ void GuiInput::Click(int x, int y) {
     Send(wm::kLeftButtonUp, 0, Point(x, y));
 }
 
+void GuiInput::RightDown(int x, int y) {
+    Move(x, y);
+    Send(wm::kRightButtonDown, 2, Point(x, y));
+}
+
+void GuiInput::RightUp(int x, int y) {
+    Move(x, y);
+    Send(wm::kRightButtonUp, 0, Point(x, y));
+}
+
+void GuiInput::RightClick(int x, int y) {
+    RightDown(x, y);
+    Send(wm::kRightButtonUp, 0, Point(x, y));
+}
+
+void GuiInput::MiddleDown(int x, int y) {
+    Move(x, y);
+    Send(wm::kMiddleButtonDown, 0x10, Point(x, y));
+}
+
+void GuiInput::MiddleUp(int x, int y) {
+    Move(x, y);
+    Send(wm::kMiddleButtonUp, 0, Point(x, y));
+}
+
+void GuiInput::MiddleClick(int x, int y) {
+    MiddleDown(x, y);
+    Send(wm::kMiddleButtonUp, 0, Point(x, y));
+}
+
 void GuiInput::Wheel(int steps) {
     const int16_t delta = int16_t(-steps * 120);
     Send(wm::kMouseWheel, uint64_t(uint16_t(delta)) << 16, 0);

@@ -19,6 +19,14 @@ public:
     void Down(int x, int y);
     void Up(int x, int y);
     void Click(int x, int y);
+    // The right and middle buttons: a press and its release at one point,
+    // or either alone.
+    void RightClick(int x, int y);
+    void RightDown(int x, int y);
+    void RightUp(int x, int y);
+    void MiddleClick(int x, int y);
+    void MiddleDown(int x, int y);
+    void MiddleUp(int x, int y);
     // Positive steps turn the wheel towards the user.
     void Wheel(int steps);
     // A key that types no character (arrows, Home, Delete, ...).

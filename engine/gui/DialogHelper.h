@@ -45,8 +45,9 @@ public:
     bool IsOpen() const { return Dialog() != nullptr; }
     // The open dialog, or null.
     GUIControl* Dialog() const;
-    // The dialog is open, the point lies inside its frame (the frame's own
-    // pixels excluded) and no window covers it there: a thing dropped there
+    // The dialog is open, the point lies on it but not on its left or top
+    // edge line (X < x < X + width, Y < y < Y + height: the right and bottom
+    // edge lines count) and no window covers it there: a thing dropped there
     // is the dialog's.
     bool IsOnTopInside(int x, int y) const;
 

@@ -7,9 +7,13 @@ constexpr uint32_t kCheckedFill = 0x80808080;
 constexpr int kBoxSize = 15;
 }  // namespace
 
+PixelRect GUICheckbox::BoxRect() const {
+    return framed ? PixelRect::Sized(x + 10, y + 5, kBoxSize, kBoxSize) : PixelRect::Sized(x, y, kBoxSize, kBoxSize);
+}
+
 void GUICheckbox::OnMouseDown(int px, int py) {
-    // The box test includes its right and bottom edges: 16 by 16 pixels.
-    if (framed || (x <= px && px <= x + kBoxSize && y <= py && py <= y + kBoxSize))
+    // A framed one is drawn as one sunken field and flips anywhere on it.
+    if (framed || BoxRect().Contains(px, py))
         checked = !checked;
 }
 
@@ -17,17 +21,15 @@ void GUICheckbox::Draw() {
     Graphics* graphics = GetGraphics();
     if (!graphics)
         return;
-    int boxX = x;
-    int boxY = y;
     int labelX = x + 25;
     int labelY = y + 2;
     if (framed) {
         graphics->RenderBox(x, y, width, height, darkColor, lightColor, fillColor);
-        boxX = x + 10;
-        boxY = y + 5;
         labelX = x + 35;
         labelY = y + 5;
     }
-    graphics->RenderBox(boxX, boxY, kBoxSize, kBoxSize, darkColor, lightColor, checked ? kCheckedFill : 0);
+    const PixelRect box = BoxRect();
+    graphics->RenderBox(box.left, box.top, box.Width(), box.Height(), darkColor, lightColor,
+                        checked ? kCheckedFill : 0);
     graphics->RenderText(label, labelX, labelY, textColor, true);
 }

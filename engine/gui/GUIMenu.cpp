@@ -10,13 +10,22 @@ constexpr int kRowHeight = 20;
 constexpr int kInset = 3;
 constexpr uint32_t kPanelFill = 0x1E000000;
 constexpr uint32_t kHighlight = 0x60808080;
-
-// Row i's band runs from top + 3 + 20i (exclusive) to top + 23 + 20i (inclusive).
-bool InRow(int menuY, size_t row, int py) {
-    const int top = menuY + kInset + kRowHeight * int(row);
-    return top < py && py <= top + kRowHeight;
-}
 }  // namespace
+
+PixelRect GUIMenu::RowRect(size_t row) const {
+    // Between the inner box's side frame lines and one line short of the
+    // next row: the line left between two highlights, and the margin under
+    // the last one, belong to no row.
+    const int top = y + kInset + kRowHeight * int(row);
+    return PixelRect::Sized(x + kInset + 1, top + 1, width - 2 * (kInset + 1), kRowHeight - 1);
+}
+
+int GUIMenu::RowAt(int px, int py) const {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].value > 0 && RowRect(i).Contains(px, py))
+            return int(i);
+    return -1;
+}
 
 void GUIMenu::DefaultCallback(int value, void*) { std::printf("Chose: %i\n", value); }
 
@@ -25,19 +34,15 @@ void GUIMenu::AddItem(int value, const std::string& text, bool enabled, Sprite* 
 }
 
 void GUIMenu::OnMouseUp(int px, int py) {
-    const int rx = px - x;
-    // A window opened over the menu since it opened takes its release.
-    if (rx <= kInset || rx >= width - kInset || IsCoveredAt(px, py))
+    const int row = RowAt(px, py);
+    if (row < 0 || entries[size_t(row)].disabled)
         return;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
-        if (InRow(y, i, py) && entry.value > 0 && !entry.disabled) {
-            // The callback may open another menu; the manager deletes this one
-            // only after the release has been dispatched.
-            selectCallback(entry.value, callbackContext);
-            return;
-        }
-    }
+    // A window opened over the menu since it opened takes its release.
+    if (IsCoveredAt(px, py))
+        return;
+    // The callback may open another menu; the manager deletes this one only
+    // after the release has been dispatched.
+    selectCallback(entries[size_t(row)].value, callbackContext);
 }
 
 void GUIMenu::OnMouseMove(int px, int py) {
@@ -54,6 +59,7 @@ void GUIMenu::Draw() {
     graphics->RenderBox(x, y, width, height, lightColor, darkColor, fillColor);
     graphics->RenderBox(x + kInset, y + kInset, width - 6, height - 6, darkColor, lightColor, kPanelFill);
     const Font* font = GetFont();
+    const int hovered = RowAt(x + hoverX, hoverY);
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         const int top = y + kInset + kRowHeight * int(i);
@@ -62,8 +68,10 @@ void GUIMenu::Draw() {
             graphics->RenderRectangle(lightColor, x + 10, top + 11, width - 20, 1);
             continue;
         }
-        if (kInset < hoverX && hoverX < width - kInset && InRow(y, i, hoverY))
-            graphics->RenderRectangle(kHighlight, x + 4, top + 1, width - 8, 19);
+        if (int(i) == hovered) {
+            const PixelRect row = RowRect(i);
+            graphics->RenderRectangle(kHighlight, row.left, row.top, row.Width(), row.Height());
+        }
         const int available = entry.icon ? width - 50 : width - 30;
         std::string shown = entry.text;
         bool cut = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/gui/GUIControl.h"
+#include "engine/gui/PixelRect.h"
 
 struct Sprite;
 
@@ -15,7 +16,9 @@ struct Sprite;
 // left-button release, chosen or not, or on a press beside it, which does
 // nothing else. A press over the menu is the menu's and reaches nothing
 // beneath it; only the release chooses, and only where the menu lies on top
-// at the release point.
+// at the release point. A row is highlighted and chosen only inside its
+// highlight (RowRect): not on the frames, the margin under the last row, the
+// line between two rows' highlights or a separator.
 class GUIMenu : public GUIControl {
 public:
     using SelectCallback = void (*)(int value, void* context);
@@ -34,6 +37,12 @@ public:
     void Draw() override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
+
+    // Where row i's highlight is drawn, and so where the row answers.
+    PixelRect RowRect(size_t row) const;
+    // The row of an entry that can be highlighted (not a separator) whose
+    // highlight covers the point, or -1.
+    int RowAt(int px, int py) const;
 
     // Writes "Chose: <value>" to standard output; every creator replaces it.
     static void DefaultCallback(int value, void* context);

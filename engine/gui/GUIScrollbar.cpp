@@ -58,24 +58,33 @@ void GUIScrollbar::SetPosition(int value) {
 
 void GUIScrollbar::Scroll(int delta) { SetPosition(position + delta); }
 
-void GUIScrollbar::OnMouseDown(int, int py) {
-    const int d = py - y;
-    if (d <= width) {
-        upPressed = true;
-        Scroll(-1);
-        return;
-    }
-    if (d >= height - width) {
+PixelRect GUIScrollbar::UpArrowRect() const { return PixelRect::Sized(x, y, width, width); }
+
+PixelRect GUIScrollbar::DownArrowRect() const { return PixelRect::Sized(x, y + height - width, width, width); }
+
+PixelRect GUIScrollbar::ThumbRect() const {
+    if (!hasThumb)
+        return {};
+    return PixelRect::Sized(x, y + width + thumbOffset, width, ThumbLength());
+}
+
+void GUIScrollbar::OnMouseDown(int px, int py) {
+    // The parts in the reverse of their drawing order: where a short bar lets
+    // them overlap, the one drawn on top takes the press.
+    if (DownArrowRect().Contains(px, py)) {
         downPressed = true;
         Scroll(1);
         return;
     }
-    if (!hasThumb)
-        return;
-    const int top = width + thumbOffset;
-    if (top <= d && d <= top + ThumbLength()) {
+    const PixelRect thumb = ThumbRect();
+    if (thumb.Contains(px, py)) {
         dragging = true;
-        grabOffset = d - top;
+        grabOffset = py - thumb.top;
+        return;
+    }
+    if (UpArrowRect().Contains(px, py)) {
+        upPressed = true;
+        Scroll(-1);
     }
 }
 
@@ -122,13 +131,14 @@ void GUIScrollbar::Draw() {
         return;
     if (skin > 0)
         graphics->RenderRectangle(kTrackShade, x, y, width, height);
-    DrawArrow(x, y, width, width, upPressed, arrowUpIcon);
+    const PixelRect up = UpArrowRect();
+    DrawArrow(up.left, up.top, up.Width(), up.Height(), upPressed, arrowUpIcon);
     if (hasThumb) {
-        const int top = y + width + thumbOffset;
-        const int length = ThumbLength();
+        const PixelRect thumb = ThumbRect();
         if (skin > 0)
-            graphics->RenderSkin(skin, x, top, width, length);
-        graphics->RenderBox(x, top, width, length, lightColor, darkColor, fillColor);
+            graphics->RenderSkin(skin, thumb.left, thumb.top, thumb.Width(), thumb.Height());
+        graphics->RenderBox(thumb.left, thumb.top, thumb.Width(), thumb.Height(), lightColor, darkColor, fillColor);
     }
-    DrawArrow(x, y + height - width, width, width, downPressed, arrowDownIcon);
+    const PixelRect down = DownArrowRect();
+    DrawArrow(down.left, down.top, down.Width(), down.Height(), downPressed, arrowDownIcon);
 }

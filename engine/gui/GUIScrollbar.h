@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gui/GUIControl.h"
+#include "engine/gui/PixelRect.h"
 
 // A vertical scroll bar: an up arrow at the top, a down arrow at the bottom and
 // a draggable thumb between them. It holds a position from 0 to a maximum and
@@ -9,7 +10,9 @@
 //
 // Geometry for the rectangle x, y, w, h: the arrows are w x w squares at y and
 // y + h - w; the track runs from y + w and is T = h - 2w long; the thumb is at
-// least 6 pixels long.
+// least 6 pixels long. Each part's rectangle comes from one function that its
+// drawing and the press both call, so a press takes the part drawn at its
+// point and nothing on the track beside it.
 class GUIScrollbar : public GUIControl {
 public:
     GUIScrollbar() = default;
@@ -34,6 +37,10 @@ public:
     void LetGo() override;
 
     void DrawArrow(int x, int y, int w, int h, bool pressed, int spriteId);
+    PixelRect UpArrowRect() const;
+    PixelRect DownArrowRect() const;
+    // Empty while there is no thumb.
+    PixelRect ThumbRect() const;
     int TrackLength() const { return height - 2 * width; }
     int ThumbLength() const;
     // False while the maximum is 0: no thumb is drawn or dragged. A negative

@@ -87,20 +87,24 @@ void GUISelect::SelectPrevious() {
 
 PixelRect GUISelect::RowsClip() const { return {x + 1, y + 1, x + width - 2, y + height - 2}; }
 
-int GUISelect::RowAt(int px, int py) const {
+PixelRect GUISelect::RowBand(int row) const {
     const GUIScrollbar* bar = Scrollbar();
-    PixelRect area = RowsClip();
-    // The scroll bar lies over the rows' right end and takes its own presses.
-    if (bar)
-        area.right = x + width - kScrollbarMargin;
-    if (rowHeight <= 0 || !area.Contains(px, py))
-        return -1;
     const int position = bar ? bar->GetPosition() : 0;
-    const int offset = py - (y + 1 - position);
+    const int margin = bar ? kScrollbarMargin : 0;
+    return PixelRect::Sized(x + 1, y + 1 - position + row * rowHeight, width - 2 - margin, rowHeight);
+}
+
+int GUISelect::RowAt(int px, int py) const {
+    if (rowHeight <= 0)
+        return -1;
+    // Rows are evenly spaced: only the band the point falls in can hold it.
+    const int offset = py - RowBand(0).top;
     if (offset < 0)
         return -1;
     const int row = offset / rowHeight;
-    return row < int(items.size()) ? row : -1;
+    if (row >= int(items.size()) || !RowBand(row).Within(RowsClip()).Contains(px, py))
+        return -1;
+    return row;
 }
 
 void GUISelect::OnMouseDown(int px, int py) {
@@ -163,8 +167,10 @@ void GUISelect::Draw() {
                 iy += 26;
             }
         }
-        if (int(i) == selectedIndex)
-            graphics->RenderRectangle(kSelectedShade, x + 1, r, width - 2 - margin, rowHeight);
+        if (int(i) == selectedIndex) {
+            const PixelRect band = RowBand(int(i));
+            graphics->RenderRectangle(kSelectedShade, band.left, band.top, band.Width(), band.Height());
+        }
         if (icon) {
             graphics->RenderSprite(icon, ix, iy, dw, dh);
             if (rowHeight > 20 && HasFlag(kFramedIcons))

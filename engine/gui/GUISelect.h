@@ -25,7 +25,8 @@ struct GUISelectItem {
 // of clicks through the base click callback, which fires after the list's own
 // mouse-down. It makes its scroll bar (its first child, scrolled in pixels)
 // once the rows no longer fit; the bar stays until Clear. A click selects the
-// row drawn at its point, inside the list's clip and left of the scroll bar;
+// row drawn at its point, inside the list's clip and left of the scroll bar's
+// line;
 // a click on no row (below the last one, on the frame) changes nothing. A
 // click does not give the list the focus: the dialogs set it, and then Up and
 // Down move the selection.
@@ -60,4 +61,8 @@ public:
 private:
     // What the rows' drawing is cut to.
     PixelRect RowsClip() const;
+    // Where row i's selection shade is drawn, before the clip cuts it: left of
+    // the scroll bar's line when there is a bar. Cut to RowsClip, it is where
+    // the row answers a click.
+    PixelRect RowBand(int row) const;
 };

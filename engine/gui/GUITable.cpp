@@ -15,11 +15,9 @@
 
 namespace {
 
-constexpr int kHeaderBottom = 24;
-constexpr int kFirstRow = 25;
+constexpr int kFirstRow = 25;  // the titles' band lies above, from the table's top
 constexpr int kRowHeight = 20;
 constexpr int kScrollUnit = 3;  // pixels per scroll-bar position
-constexpr int kScrollbarZone = 14;
 constexpr int kRowsRightMargin = 16;  // the rows' clip ends left of the scroll bar's line
 constexpr uint32_t kSortedTitle = 0xFF005AFA;
 constexpr uint32_t kTitle = 0xFF969696;
@@ -133,6 +131,13 @@ int GUITable::FirstRowOffset() const {
 
 PixelRect GUITable::RowsArea() const { return {x, y + kFirstRow, x + width - kRowsRightMargin, y + height}; }
 
+PixelRect GUITable::HeaderArea() const {
+    // The scroll bar lies over the band's right end and takes its own presses.
+    const GUIScrollbar* bar = Scrollbar();
+    const int right = bar && !bar->HasFlag(kHidden) ? bar->x : x + width;
+    return {x, y, right, y + kFirstRow};
+}
+
 bool GUITable::RowShown(int top) const { return top > 5 && top < height; }
 
 bool GUITable::RowDrawnAt(int top, float px, float py) const {
@@ -175,11 +180,7 @@ void GUITable::HeaderClick(int px) {
 }
 
 void GUITable::OnMouseDown(int px, int py) {
-    if (!children.empty()) {
-        if (px - x >= width - kScrollbarZone)
-            return;  // the scroll bar's
-    }
-    if (py <= y + kHeaderBottom) {
+    if (HeaderArea().Contains(px, py)) {
         HeaderClick(px - x);
         return;
     }

@@ -16,12 +16,14 @@ class GUIScrollbar;
 // can be hidden without being removed. An optional scroll bar (the table's
 // only child) scrolls in steps of 3 px.
 //
-// Geometry: the header band is y to y + 24; the first visible row's top lies at
-// offset 25 - 3 x scroll position from y, each visible row 20 below the last;
-// a row at offset t is drawn only when 5 < t < height (RowShown), and its
-// drawing is cut to the rows' area (below the header, left of the scroll
-// bar's strip, inside the table). A row answers a point only where it is drawn: the part of a row
-// hidden under the titles or past the table's bottom is nobody's.
+// Geometry: the header band is y to y + 24 and sorts up to the scroll bar's
+// first column (HeaderArea); the bar takes its own presses. The first visible
+// row's top lies at offset 25 - 3 x scroll position from y, each visible row
+// 20 below the last; a row at offset t is drawn only when 5 < t < height
+// (RowShown), and its drawing is cut to the rows' area (below the header,
+// left of the scroll bar's strip, inside the table). A row answers a point
+// only where it is drawn: the part of a row hidden under the titles or past
+// the table's bottom is nobody's.
 class GUITable : public GUIControl {
 public:
     struct Column {
@@ -64,6 +66,9 @@ private:
     bool RowShown(int top) const;
     // Where rows are drawn: the clip of their drawing.
     PixelRect RowsArea() const;
+    // Where a press sorts: the titles' band, from the table's left edge to the
+    // scroll bar's first column (or the table's right edge without one).
+    PixelRect HeaderArea() const;
     // Whether the visible row at offset top from y is drawn at the point; the
     // drawing, the hover shade and the hit test all ask this.
     bool RowDrawnAt(int top, float px, float py) const;

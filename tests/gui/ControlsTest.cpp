@@ -123,6 +123,7 @@ TEST_F(ControlsTest, TextAndLineDrawInTheirCurrentColours) {
     (void)line;
 }
 
+// The plain box is drawn 15 x 15 at the control's corner, x and y 100..114.
 TEST_F(ControlsTest, PlainCheckboxTogglesInItsCornerFramedOneAnywhere) {
     struct Case {
         bool framed;
@@ -130,8 +131,9 @@ TEST_F(ControlsTest, PlainCheckboxTogglesInItsCornerFramedOneAnywhere) {
         bool toggles;
     };
     const Case cases[] = {
-        {false, 100, 100, true},  {false, 115, 115, true},  {false, 116, 100, false},
-        {false, 250, 105, false}, {true, 250, 105, true},   {true, 100, 100, true},
+        {false, 100, 100, true},  {false, 114, 114, true},  {false, 115, 100, false},
+        {false, 100, 115, false}, {false, 250, 105, false}, {true, 250, 105, true},
+        {true, 100, 100, true},
     };
     for (const Case& c : cases) {
         GUICheckbox* box = Make<GUICheckbox>(100, 100, 200, 25, 1);

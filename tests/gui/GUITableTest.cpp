@@ -193,6 +193,38 @@ TEST_F(GUITableTest, ARowAnswersAndIsHoveredOnlyWhereItIsDrawn) {
     }
 }
 
+// The table at (10, 10), 300 x 100, with its scroll bar at x 295..309: the
+// titles' band sorts up to the bar's first column and the bar takes its own
+// presses there; without a bar the band reaches the table's right edge.
+TEST_F(GUITableTest, TheHeaderSortsOnlyLeftOfTheScrollBar) {
+    struct Case {
+        const char* what;
+        bool bar;
+        int x, y;
+        bool sorts;
+        int position;  // the bar's, from 3
+    };
+    const Case cases[] = {
+        {"the bar's first column, on its up arrow", true, 295, 20, false, 2},
+        {"the bar's first column, on the track", true, 295, 30, false, 3},
+        {"the column left of the bar", true, 294, 20, true, 3},
+        {"the band's last column without a bar", false, 309, 20, true, 0},
+    };
+    for (const Case& c : cases) {
+        GUITable* table = Table(100);
+        for (int i = 0; i < 10; ++i)
+            Row(table, "row" + std::to_string(i), 10 - i);
+        if (c.bar) {
+            table->EnableScrollbar();
+            table->Scrollbar()->SetPosition(3);
+        }
+        input.Click(c.x, c.y);
+        EXPECT_EQ(table->sortKey, c.sorts ? "Price" : "") << c.what;
+        EXPECT_EQ(table->Scrollbar() ? table->Scrollbar()->GetPosition() : 0, c.position) << c.what;
+        gui().RemoveControl(table, true);
+    }
+}
+
 TEST_F(GUITableTest, TextCellsAreShortenedToTheirColumnButOneCharacterNeverIs) {
     GUITable* table = Make<GUITable>(10, 10, 300, 200, 1);
     table->AddColumn("N", 25);  // room for less than 6 px

@@ -72,7 +72,8 @@ TEST_F(ListsTest, SelectClicksPickTheRowUnderThePointOrMarkItWithCtrl) {
 }
 
 // The list at (10, 10), 150 x 102, clips its rows to x 11..157, y 11..109;
-// with a scroll bar the rows end at x 143, where the bar's strip begins.
+// with a scroll bar a row's shade ends at x 142, left of the bar's line at
+// 143 and the bar at 144.
 TEST_F(ListsTest, SelectClicksAnswerOnlyTheRowDrawnAtThePoint) {
     struct Case {
         const char* what;
@@ -89,6 +90,8 @@ TEST_F(ListsTest, SelectClicksAnswerOnlyTheRowDrawnAtThePoint) {
         {"a row half scrolled out of view, on its shown half", 8, 30, 20, 15, 1},
         {"the next row drawn under the bottom edge, past the clip", 8, 25, 20, 110, 2},
         {"the scroll bar's strip", 8, 0, 150, 50, 2},
+        {"the scroll bar's line", 8, 0, 143, 50, 2},
+        {"the rightmost shaded column", 8, 0, 142, 50, 1},
     };
     for (const Case& c : cases) {
         GUISelect* list = List(c.rows);
@@ -314,6 +317,45 @@ TEST_F(ScrollbarTest, ArrowsStepAndTheThumbDragsWithinTheTrack) {
     EXPECT_EQ(bar->GetPosition(), 40);
 }
 
+// The bar at (10, 10), 15 x 130: the up arrow is drawn on rows 10..24, the
+// down arrow on 125..139, and at position 40 the 6-px thumb on 65..70. A
+// press takes the part drawn at its point and nothing on the track beside.
+TEST_F(ScrollbarTest, APressTakesThePartDrawnAtItsPoint) {
+    enum Part { kNone, kUp, kDown, kThumb };
+    struct Case {
+        const char* what;
+        int x, y;
+        Part part;
+    };
+    const Case cases[] = {
+        {"the up arrow's first line", 15, 10, kUp},
+        {"the up arrow's last line", 15, 24, kUp},
+        {"the up arrow's rightmost column", 24, 17, kUp},
+        {"the first track line under the up arrow", 15, 25, kNone},
+        {"the track line over the thumb", 15, 64, kNone},
+        {"the thumb's first line", 15, 65, kThumb},
+        {"the thumb's last line", 15, 70, kThumb},
+        {"the track line under the thumb", 15, 71, kNone},
+        {"the last track line over the down arrow", 15, 124, kNone},
+        {"the down arrow's first line", 15, 125, kDown},
+        {"the down arrow's last line", 15, 139, kDown},
+    };
+    for (const Case& c : cases) {
+        GUIScrollbar* bar = Bar(130);
+        bar->SetMaximum(94);
+        bar->SetProportion(1, 1000);
+        bar->SetPosition(40);
+        ASSERT_EQ(bar->thumbOffset, 40);
+        input.Down(c.x, c.y);
+        EXPECT_EQ(bar->upPressed, c.part == kUp) << c.what;
+        EXPECT_EQ(bar->downPressed, c.part == kDown) << c.what;
+        EXPECT_EQ(bar->dragging, c.part == kThumb) << c.what;
+        EXPECT_EQ(bar->GetPosition(), c.part == kUp ? 39 : c.part == kDown ? 41 : 40) << c.what;
+        input.Up(c.x, c.y);
+        gui().RemoveControl(bar, true);
+    }
+}
+
 TEST_F(ScrollbarTest, AZeroMaximumOrATrackWithoutRoomLeavesThePositionDefined) {
     // A zero maximum: no thumb, and the arrows leave the position at 0.
     GUIScrollbar* bar = Bar(130);
@@ -370,7 +412,7 @@ TEST_F(MenuTest, AReleaseChoosesTheRowUnderItAndAlwaysClosesTheMenu) {
         std::vector<int> chosen;
     };
     const Case cases[] = {
-        {150, 123, {1}},   // the first row's lowest pixel
+        {150, 122, {1}},   // the first row's lowest highlighted line
         {150, 124, {}},    // the separator
         {150, 150, {}},    // the disabled row
         {150, 170, {4}},   // the fourth row
@@ -432,6 +474,51 @@ TEST_F(MenuTest, APressBesideAnOpenMenuOnlyClosesIt) {
         }
         gui().RemoveControl(plain, true);
         gui().RemoveControl(dialog, true);
+    }
+}
+
+// The menu at (100, 100), 150 x 86: the inner box is (103, 103, 144, 80)
+// with a 1-px frame, and row i's highlight is (104, 104 + 20i, 142, 19). A
+// row is highlighted under the pointer and chosen by a release exactly there:
+// never on the inner frame, the margin under the last row, the line between
+// two rows' highlights or a separator.
+TEST_F(MenuTest, ARowAnswersOnlyWhereItsHighlightIsDrawn) {
+    struct Case {
+        const char* what;
+        int x, y;
+        int highlightTop;  // -1: no highlight
+        std::vector<int> chosen;
+    };
+    const Case cases[] = {
+        {"the first row's first highlighted line", 150, 104, 104, {1}},
+        {"the inner frame's top line", 150, 103, -1, {}},
+        {"the first row's last highlighted line", 150, 122, 104, {1}},
+        {"the line under the first row's highlight", 150, 123, -1, {}},
+        {"the separator", 150, 133, -1, {}},
+        {"the disabled row", 150, 150, 144, {}},
+        {"the last row's last highlighted line", 150, 182, 164, {4}},
+        {"the margin under the last row", 150, 183, -1, {}},
+        {"the highlight's leftmost column", 104, 170, 164, {4}},
+        {"the inner frame's left line", 103, 170, -1, {}},
+        {"the highlight's rightmost column", 245, 170, 164, {4}},
+        {"the inner frame's right line", 246, 170, -1, {}},
+    };
+    for (const Case& c : cases) {
+        chosen.clear();
+        Menu();
+        input.Move(c.x, c.y);
+        std::vector<std::string> highlights;
+        for (const std::string& call : Frame())
+            if (call.rfind("RenderRectangle(0x60808080,", 0) == 0)
+                highlights.push_back(call);
+        const std::vector<std::string> expected =
+            c.highlightTop < 0 ? std::vector<std::string>{}
+                               : std::vector<std::string>{"RenderRectangle(0x60808080, 104, " +
+                                                          std::to_string(c.highlightTop) + ", 142, 19)"};
+        EXPECT_EQ(highlights, expected) << c.what;
+        input.Click(c.x, c.y);
+        EXPECT_EQ(chosen, c.chosen) << c.what;
+        EXPECT_EQ(gui().openMenu, nullptr) << c.what;
     }
 }
 

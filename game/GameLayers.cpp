@@ -58,10 +58,8 @@ Skin SkinOf(const GameInterface& game) {
             root->darkColor, MiddleOf(game)};
 }
 
-bool InField(const Map& map, int x, int y) {
-    return PixelRect::Sized(map.viewX, map.viewY, Map::kViewColumns * map.tileWidth, Map::kViewRows * map.tileHeight)
-        .Contains(x, y);
-}
+// The field's outer bounds, the same that tell a map square from none.
+bool InField(const Map& map, int x, int y) { return map.Field().Bounds().Contains(x, y); }
 
 }  // namespace
 

@@ -75,6 +75,10 @@ void Map::LayoutView(int width, int height, int bottomReserved, const ViewSurrou
     tileWidth = tileHeight = tile;
 }
 
+FieldGeometry Map::Field() const {
+    return FieldGeometry(viewX, viewY, tileWidth, tileHeight, viewOffsetX, viewOffsetY);
+}
+
 void Map::Draw() {
     KEngine2* application = App();
     if (!application || !application->graphics)
@@ -228,8 +232,9 @@ void Map::DrawItem(int id, int count, int vx, int vy, int z, int elevation) {
     const bool native = tileWidth == 32 && tileHeight == 32;
     const int originX = native ? viewX : 0;
     const int originY = native ? viewY : 0;
-    application->graphics->RenderSprite(sprite, vx * 32 + originX - viewOffsetX - 8 * elevation,
-                                        vy * 32 + originY - viewOffsetY - 8 * elevation);
+    const PixelRect square = Field().PictureSquare(vx, vy);
+    const int lift = FieldGeometry::kLift * elevation;
+    application->graphics->RenderSprite(sprite, originX + square.left - lift, originY + square.top - lift);
 }
 
 void Map::DrawCreature(Creature* creature, int vx, int vy, int, int elevation, int kind) {
@@ -247,8 +252,9 @@ void Map::DrawCreature(Creature* creature, int vx, int vy, int, int elevation, i
     int ox = 0, oy = 0;
     creature->WalkOffset(&ox, &oy, 32);
     const bool native = tileWidth == 32 && tileHeight == 32;
-    const int px = vx * 32 - viewOffsetX + ox - 8 * elevation + (native ? viewX : 0);
-    const int py = vy * 32 - viewOffsetY + oy - 8 * elevation + (native ? viewY : 0);
+    const PixelRect square = Field().PictureCreature(vx, vy, ox, oy, elevation);
+    const int px = square.left + (native ? viewX : 0);
+    const int py = square.top + (native ? viewY : 0);
     creature->drawOrder = elevation;
 
     const uint32_t id = uint32_t(creature->id);

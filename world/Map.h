@@ -42,8 +42,8 @@ struct ViewSurround {
 // and 4 right of and 8 below it; the player stands at local (17, 15).
 class Map {
 public:
-    static constexpr int kViewColumns = 17;
-    static constexpr int kViewRows = 13;
+    static constexpr int kViewColumns = FieldGeometry::kColumns;
+    static constexpr int kViewRows = FieldGeometry::kRows;
     static constexpr int kSize = 30;     // tiles across the window, both ways
     static constexpr int kFloors = 16;
     static constexpr int kBorder = 9;    // window columns left of (rows above) the view

@@ -18,8 +18,6 @@ void GameInterface::Update() {
     // A modal question: asked here, outside the enter-game message's dispatch.
     minimap->ConvertOldFormatOnce();
     ChatLog::Instance()->UpdatePanes();
-    map->UpdateCreatures(app->GetFps());
-    WalkFromHeldKeys();
 
     const int leftWidth = leftPanel->GetWidth();
     if (leftWidth > 0) {
@@ -33,12 +31,16 @@ void GameInterface::Update() {
     for (SideWindow* window : sideWindows)
         window->PlaceControls();
 
-    // The view is drawn shifted by the player's walk offset. A creature under
-    // a window is not the one the mouse points at.
+    // The creature under the mouse is the one in the picture on the screen:
+    // asked before this frame's steps move the creatures and the view, which
+    // the last draw scrolled. A creature under a window is not the one the
+    // mouse points at.
     std::vector<Creature*> hovered;
     if (gui->IsOnTop(field, gui->mouseX, gui->mouseY))
-        hovered = map->GetCreaturesAt(int(gui->mouseX), int(gui->mouseY), false, viewOffsetX, viewOffsetY);
+        hovered = map->GetCreaturesAt(int(gui->mouseX), int(gui->mouseY), false);
     map->SetTarget(hovered.empty() ? 0 : hovered.front()->id);
+    map->UpdateCreatures(app->GetFps());
+    WalkFromHeldKeys();
 
     if (GUIControl* input = gui->FindControl(kChatInputId)) {
         if (HotkeyModeState{hotkeyMode != 0, chatLineOpen != 0}.KeysAreHotkeys())

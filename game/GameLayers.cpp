@@ -14,6 +14,7 @@
 #include "game/StatBars.h"
 #include "sidewindows/CStatus.h"
 #include "sidewindows/SidePanel.h"
+#include "world/FieldGeometry.h"
 #include "world/FloatingTexts.h"
 #include "world/LightMap.h"
 #include "world/Map.h"
@@ -58,10 +59,8 @@ Skin SkinOf(const GameInterface& game) {
             root->darkColor, MiddleOf(game)};
 }
 
-bool InField(const Map& map, int x, int y) {
-    return PixelRect::Sized(map.viewX, map.viewY, Map::kViewColumns * map.tileWidth, Map::kViewRows * map.tileHeight)
-        .Contains(x, y);
-}
+// The field's outer bounds, the same that tell a map square from none.
+bool InField(const Map& map, int x, int y) { return map.Field().Bounds().Contains(x, y); }
 
 }  // namespace
 
@@ -82,24 +81,16 @@ void FieldLayer::Draw() {
     map->viewOffsetX = game.viewOffsetX;
     map->viewOffsetY = game.viewOffsetY;
 
-    const int tileWidth = map->tileWidth;
-    const int tileHeight = map->tileHeight;
-    const int fieldWidth = Map::kViewColumns * tileWidth;
-    const int fieldHeight = Map::kViewRows * tileHeight;
     // A stretched field is drawn at 544 x 416 into the buffer and scaled; at
     // its own size it is clipped, since the floors reach beyond the view. The
-    // clip leaves its right and bottom edge out, so they lie just past the field.
-    const bool stretched = tileWidth != 32 || tileHeight != 32;
-    if (stretched) {
+    // clip leaves its right and bottom edge out, so they lie just past the
+    // field: the same bounds outside which no point is a map square.
+    const PixelRect bounds = map->Field().Bounds();
+    const bool stretched = map->tileWidth != 32 || map->tileHeight != 32;
+    if (stretched)
         graphics->BeginBuffer();
-    } else {
-        ClipRect clip;
-        clip.left = float(map->viewX);
-        clip.top = float(map->viewY);
-        clip.right = float(map->viewX + fieldWidth);
-        clip.bottom = float(map->viewY + fieldHeight);
-        graphics->EnableClipper(clip);
-    }
+    else
+        graphics->EnableClipper(bounds.Clip());
     map->Draw();
     LightMap::Instance()->Update();
 
@@ -117,7 +108,8 @@ void FieldLayer::Draw() {
     }
     if (stretched) {
         graphics->EndBuffer();
-        graphics->RenderBuffer(map->viewX, map->viewY, fieldWidth, fieldHeight, 544, 416);
+        graphics->RenderBuffer(bounds.left, bounds.top, bounds.Width(), bounds.Height(), FieldGeometry::kPictureWidth,
+                               FieldGeometry::kPictureHeight);
     } else {
         graphics->DisableClipper();
     }

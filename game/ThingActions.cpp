@@ -150,14 +150,10 @@ Position ThingActions::PositionAt(int x, int y, bool useCameraFloor) {
     Map* map = game->map;
     if (window.layer != game->field || !map)
         return Zero();
-    const int vx = map->viewX;
-    const int vy = map->viewY;
-    const int tw = map->tileWidth;
-    const int th = map->tileHeight;
-    if (tw <= 0 || th <= 0)
+    // The square drawn at the point, in the picture the player sees.
+    int column = 0, row = 0;
+    if (!map->Field().SquareAt(x, y, column, row))
         return Zero();
-    const int column = (game->viewOffsetX + x - vx) / tw;
-    const int row = (y - vy + game->viewOffsetY) / th;
     Position at;
     at.x = column + map->camera->GetX();
     at.y = row + map->camera->GetY();
@@ -343,7 +339,7 @@ void ThingActions::ContextMenu(int x, int y) {
     }
     const uint32_t ownId = PlayerId(map);
     std::vector<MenuEntry> creatures;
-    for (Creature* creature : map->GetCreaturesAt(x, y, true, game->viewOffsetX, game->viewOffsetY)) {
+    for (Creature* creature : map->GetCreaturesAt(x, y, true)) {
         const uint32_t id = uint32_t(creature->id);
         if (id == ownId && !shift)
             continue;

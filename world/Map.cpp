@@ -234,7 +234,7 @@ void Map::ReleaseCreatureTextures() {
         entry.second->ReleaseTextures();
 }
 
-std::vector<Creature*> Map::GetCreaturesAt(int screenX, int screenY, bool includePlayer, int scrollX, int scrollY) {
+std::vector<Creature*> Map::GetCreaturesAt(int screenX, int screenY, bool includePlayer) {
     std::vector<Creature*> found;
     const Creature* player = camera->creature;
     if (!player)
@@ -242,8 +242,7 @@ std::vector<Creature*> Map::GetCreaturesAt(int screenX, int screenY, bool includ
     const int cx = camera->GetX();
     const int cy = camera->GetY();
     const int cz = camera->GetZ();
-    const int px = screenX - viewX + scrollX;
-    const int py = screenY - viewY + scrollY;
+    const FieldGeometry field = Field();
     for (const auto& entry : creatures) {
         Creature* creature = entry.second;
         if (creature->position.z != cz || (!includePlayer && creature == player))
@@ -252,13 +251,14 @@ std::vector<Creature*> Map::GetCreaturesAt(int screenX, int screenY, bool includ
         const int row = player->position.y - creature->position.y + 6;
         if (column < 0 || column > 16 || row < 0 || row > 12)
             continue;
-        // A creature in a step is drawn where its clone stands.
+        // A creature in a step is drawn where its clone stands, at the walk
+        // offset of the 32-pixel picture, lifted as its last draw lifted it.
         Creature* drawn = creature->clone ? creature->clone->AsCreature() : creature;
         int dx = 0, dy = 0;
-        drawn->WalkOffset(&dx, &dy, tileWidth);
-        const int left = (drawn->position.x - cx) * tileWidth + dx;
-        const int top = (drawn->position.y - cy) * tileHeight + dy;
-        if (px >= left && px <= left + tileWidth && py >= top && py <= top + tileHeight)
+        drawn->WalkOffset(&dx, &dy, FieldGeometry::kSquare);
+        const PixelRect square = field.CreatureRect(drawn->position.x - cx, drawn->position.y - cy, dx, dy,
+                                                    drawn->drawOrder);
+        if (square.Contains(screenX, screenY))
             found.push_back(creature);
     }
     return found;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "world/Camera.h"
+#include "world/FieldGeometry.h"
 #include "world/Position.h"
 #include "world/WorldHooks.h"
 
@@ -41,8 +42,8 @@ struct ViewSurround {
 // and 4 right of and 8 below it; the player stands at local (17, 15).
 class Map {
 public:
-    static constexpr int kViewColumns = 17;
-    static constexpr int kViewRows = 13;
+    static constexpr int kViewColumns = FieldGeometry::kColumns;
+    static constexpr int kViewRows = FieldGeometry::kRows;
     static constexpr int kSize = 30;     // tiles across the window, both ways
     static constexpr int kFloors = 16;
     static constexpr int kBorder = 9;    // window columns left of (rows above) the view
@@ -94,10 +95,10 @@ public:
     void UpdateCreatures(float rate);
     // The graphics engine is being replaced: every creature frees its sprites.
     void ReleaseCreatureTextures();
-    // The creatures drawn under a screen point, in id order. scrollX and
-    // scrollY are the view's walk scroll offset.
-    std::vector<Creature*> GetCreaturesAt(int screenX, int screenY, bool includePlayer, int scrollX = 0,
-                                          int scrollY = 0);
+    // The creatures within the view around the player whose square, as the
+    // last draw placed it (Field().CreatureRect), holds a screen point, in id
+    // order.
+    std::vector<Creature*> GetCreaturesAt(int screenX, int screenY, bool includePlayer);
 
     void SetTargetPair(uint32_t attack, uint32_t follow);
     void SetTarget(uint32_t hover);
@@ -135,6 +136,9 @@ public:
 
     // Places the 17 x 13 view in the window and sizes its tiles.
     void LayoutView(int width, int height, int bottomReserved, const ViewSurround& surround);
+    // The view as laid out and scrolled at the last draw: where its squares
+    // are drawn and which one a screen point shows.
+    FieldGeometry Field() const;
     // The floors from the bottom up, each followed by its effects. When the
     // tiles are not 32 pixels, draws the 32-pixel picture at (0, 0) for the
     // game screen to scale.

@@ -75,6 +75,10 @@ void Map::LayoutView(int width, int height, int bottomReserved, const ViewSurrou
     tileWidth = tileHeight = tile;
 }
 
+FieldGeometry Map::Field() const {
+    return FieldGeometry(viewX, viewY, tileWidth, tileHeight, viewOffsetX, viewOffsetY);
+}
+
 void Map::Draw() {
     KEngine2* application = App();
     if (!application || !application->graphics)
@@ -228,8 +232,9 @@ void Map::DrawItem(int id, int count, int vx, int vy, int z, int elevation) {
     const bool native = tileWidth == 32 && tileHeight == 32;
     const int originX = native ? viewX : 0;
     const int originY = native ? viewY : 0;
-    application->graphics->RenderSprite(sprite, vx * 32 + originX - viewOffsetX - 8 * elevation,
-                                        vy * 32 + originY - viewOffsetY - 8 * elevation);
+    const PixelRect square = Field().PictureSquare(vx, vy);
+    const int lift = FieldGeometry::kLift * elevation;
+    application->graphics->RenderSprite(sprite, originX + square.left - lift, originY + square.top - lift);
 }
 
 void Map::DrawCreature(Creature* creature, int vx, int vy, int, int elevation, int kind) {
@@ -247,8 +252,9 @@ void Map::DrawCreature(Creature* creature, int vx, int vy, int, int elevation, i
     int ox = 0, oy = 0;
     creature->WalkOffset(&ox, &oy, 32);
     const bool native = tileWidth == 32 && tileHeight == 32;
-    const int px = vx * 32 - viewOffsetX + ox - 8 * elevation + (native ? viewX : 0);
-    const int py = vy * 32 - viewOffsetY + oy - 8 * elevation + (native ? viewY : 0);
+    const PixelRect square = Field().PictureCreature(vx, vy, ox, oy, elevation);
+    const int px = square.left + (native ? viewX : 0);
+    const int py = square.top + (native ? viewY : 0);
     creature->drawOrder = elevation;
 
     const uint32_t id = uint32_t(creature->id);
@@ -279,9 +285,11 @@ void Map::DrawCreatures() {
     const int cx = camera->GetX();
     const int cy = camera->GetY();
     const int cz = camera->GetZ();
-    const int sx = viewOffsetX * tileWidth / 32;
-    const int sy = viewOffsetY * tileWidth / 32;
-    const float scale = float(tileWidth) / 32.0f;
+    // Drawn on the screen over the scaled picture: each place is worked out
+    // in the picture and mapped once, so that a label stays over the square
+    // its creature answers over.
+    const FieldGeometry field = Field();
+    constexpr int kQuarter = FieldGeometry::kSquare / 4;
     const uint32_t now = GetTicks();
 
     for (const auto& entry : creatures) {
@@ -294,11 +302,10 @@ void Map::DrawCreatures() {
         const Creature* last = creature;
         for (int guard = 0; last->clone && last->clone->AsCreature() && guard < 8; ++guard)
             last = last->clone->AsCreature();
-        const int d = last->drawOrder;
-        const int centreX = (creature->position.x - cx) * tileWidth + tileWidth / 2 - tileWidth / 4 + viewX +
-                            int(float(ox) * scale) - sx - d * tileWidth / 4;
-        const int topY = (creature->position.y - cy) * tileHeight - tileHeight / 4 + viewY - 20 +
-                         int(float(oy) * scale) - sy - d * tileHeight / 4;
+        const PixelRect square =
+            field.PictureCreature(creature->position.x - cx, creature->position.y - cy, ox, oy, last->drawOrder);
+        const int centreX = field.ScreenX(square.left + kQuarter);
+        const int topY = field.ScreenY(square.top - kQuarter) - 20;
 
         // Health is a server byte up to 255: drawn as 0 to 100 so that the
         // colour stays within its channels and the bar within its frame.
@@ -347,8 +354,9 @@ void Map::DrawCreatures() {
     }
 
     if (barVisible > 0) {
-        const int x = tileWidth / 2 + (barPos.x - cx) * tileWidth + viewX - sx;
-        const int y = tileHeight / 2 + (barPos.y - cy) * tileHeight + viewY - sy;
+        const PixelRect square = field.PictureSquare(barPos.x - cx, barPos.y - cy);
+        const int x = field.ScreenX(square.left + FieldGeometry::kSquare / 2);
+        const int y = field.ScreenY(square.top + FieldGeometry::kSquare / 2);
         // The value is a server byte: drawn as 0 to 100, within the frame.
         const int percent = std::min(100, std::max(0, int(barPercent)));
         graphics->RenderRectangle(kBlack, x - 16, y - 4, 32, 6);
@@ -363,5 +371,6 @@ void Map::DrawLight(uint32_t colour, float amount) {
     const int alpha = ClampByte(int(amount * 255.0f));
     const bool native = tileWidth == 32 && tileHeight == 32;
     application->graphics->RenderRectangle((colour & 0x00FFFFFF) | uint32_t(alpha) << 24, native ? viewX : 0,
-                                           native ? viewY : 0, 544, 416);
+                                           native ? viewY : 0, FieldGeometry::kPictureWidth,
+                                           FieldGeometry::kPictureHeight);
 }

@@ -547,3 +547,200 @@ TEST_F(ThingActionsTest, TheHoverMarkFindsTheCreatureUnderTheMouseDuringAStep) {
 }
 
 }  // namespace
+
+// --- The square at a point, as the field draws it ---
+
+// A view half-way through one step of a creature (or standing), drawn at 32
+// pixels a square (the view not stretched) or at 58 (1400 x 1000 stretched,
+// the 544 x 416 picture scaled onto the field).
+class FieldPointTest : public ThingActionsTest {
+protected:
+    struct View {
+        bool stretched;
+        int direction;  // of the half step; 0 standing
+    };
+    void EnterView(bool stretched) {
+        Enter(stretched ? "windowwidth=1400\nwindowheight=1000\n" : "dontresize=true\n");
+        game().Update();
+        DrawFrame();
+        ASSERT_EQ(game().map->tileWidth, stretched ? 58 : 32);
+    }
+    // Starts a step of `who`, holds it half-way and draws the frame.
+    void HalfStep(Creature* who, int direction) {
+        walker = who;
+        who->direction = direction;
+        who->Step();
+        Hold();
+        DrawFrame();
+    }
+    // The main loop's update moves a step along after it has looked under
+    // the mouse; this puts it back where the frame drew it.
+    void Hold() {
+        if (!walker)
+            return;
+        walker->walkProgress = 0.5f;
+        if (walker->clone)
+            walker->clone->AsCreature()->walkProgress = 0.5f;
+    }
+    // The screen pixel that shows a point of the 544 x 416 picture.
+    int ScreenOfPictureX(int px) { return game().map->viewX + px * game().map->tileWidth / 32; }
+    int ScreenOfPictureY(int py) { return game().map->viewY + py * game().map->tileHeight / 32; }
+    // The creature the hover mark goes to with the mouse at a point.
+    uint32_t HoverAt(int x, int y) {
+        client->app->gui->OnMouseMove(float(x), float(y));
+        game().Update();
+        Hold();
+        return game().map->hoverTargetId;
+    }
+
+    Creature* walker = nullptr;
+};
+
+// A click, a drag's ends, a use or a look take the square the player sees at
+// the point: points 1/8, 1/2 and 7/8 across drawn squares and the first and
+// last pixel column and row of the field, standing and half-way through a
+// step of the player, whose walk scrolls the picture by half a square.
+TEST_F(FieldPointTest, APointNamesTheSquareDrawnThere) {
+    const struct {
+        const char* name;
+        bool stretched;
+        int direction;
+        int scrollX, scrollY;  // how far the picture is drawn left and up
+        // The view columns shown in the field's first and last pixel column,
+        // and the rows in its first and last pixel row.
+        int firstColumn, lastColumn, firstRow, lastRow;
+    } cases[] = {
+        {"32, standing", false, 0, 0, 0, 0, 16, 0, 12},
+        {"32, half a step east", false, 4, -16, 0, -1, 16, 0, 12},
+        {"32, half a step west", false, 2, 16, 0, 0, 17, 0, 12},
+        {"32, half a step south", false, 1, 0, -16, 0, 16, -1, 12},
+        {"32, half a step north", false, 3, 0, 16, 0, 16, 0, 13},
+        {"58, standing", true, 0, 0, 0, 0, 16, 0, 12},
+        {"58, half a step east", true, 4, -16, 0, -1, 16, 0, 12},
+        {"58, half a step west", true, 2, 16, 0, 0, 17, 0, 12},
+        {"58, half a step south", true, 1, 0, -16, 0, 16, -1, 12},
+        {"58, half a step north", true, 3, 0, 16, 0, 16, 0, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterView(c.stretched);
+        if (c.direction)
+            HalfStep(player, c.direction);
+        const Map& map = *game().map;
+        ASSERT_EQ(std::make_pair(game().viewOffsetX, game().viewOffsetY), std::make_pair(c.scrollX, c.scrollY));
+        const int cx = map.camera->GetX();
+        const int cy = map.camera->GetY();
+        auto square = [&](int column, int row) { return Position{cx + column, cy + row, 7}; };
+        // Inside drawn squares, eighths across.
+        for (const auto& at : {std::make_pair(3, 2), std::make_pair(12, 9)}) {
+            for (int ex : {1, 4, 7}) {
+                for (int ey : {1, 4, 7}) {
+                    const int x = ScreenOfPictureX(at.first * 32 - c.scrollX + 4 * ex);
+                    const int y = ScreenOfPictureY(at.second * 32 - c.scrollY + 4 * ey);
+                    EXPECT_EQ(actions().PositionAt(x, y, true), square(at.first, at.second))
+                        << "square " << at.first << ", " << at.second << " at " << ex << "/8, " << ey << "/8";
+                }
+            }
+        }
+        // The edge strips: what shows in the field's outermost pixels.
+        const int left = map.viewX;
+        const int top = map.viewY;
+        const int right = left + 17 * map.tileWidth;  // one past the field
+        const int bottom = top + 13 * map.tileHeight;
+        const int midY = ScreenOfPictureY(4 * 32 - c.scrollY + 16);
+        const int midX = ScreenOfPictureX(5 * 32 - c.scrollX + 16);
+        EXPECT_EQ(actions().PositionAt(left, midY, true), square(c.firstColumn, 4)) << "first column";
+        EXPECT_EQ(actions().PositionAt(right - 1, midY, true), square(c.lastColumn, 4)) << "last column";
+        EXPECT_EQ(actions().PositionAt(midX, top, true), square(5, c.firstRow)) << "first row";
+        EXPECT_EQ(actions().PositionAt(midX, bottom - 1, true), square(5, c.lastRow)) << "last row";
+        // Just outside the field nothing is a map square.
+        EXPECT_EQ(actions().PositionAt(left - 1, midY, true), ThingActions::Zero());
+        EXPECT_EQ(actions().PositionAt(right, midY, true), ThingActions::Zero());
+        EXPECT_EQ(actions().PositionAt(midX, top - 1, true), ThingActions::Zero());
+        EXPECT_EQ(actions().PositionAt(midX, bottom, true), ThingActions::Zero());
+        walker = nullptr;
+        fixture.client.reset();
+    }
+}
+
+// The click itself goes through the same square: stretched, half-way
+// through a step east, the last eighth of a drawn square walks to that
+// square, not to its right neighbour.
+TEST_F(FieldPointTest, AClickWalksToTheSquareDrawnUnderIt) {
+    EnterView(true);
+    HalfStep(player, 4);
+    const Map& map = *game().map;
+    // Square 5, 3 of the view: three squares north of the player's new place.
+    ASSERT_EQ(Position({map.camera->GetX() + 5, map.camera->GetY() + 3, 7}), (Position{98, 97, 7}));
+    const int x = ScreenOfPictureX(5 * 32 + 16 + 28);
+    const int y = ScreenOfPictureY(3 * 32 + 16);
+    Sent();
+    Event(InputEvent::LeftDown, x, y);
+    Event(InputEvent::LeftUp, x, y);
+    const Requests sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().substr(0, 13), "walk 98 97 7 ");
+    EXPECT_EQ(actions().GetWalkGoal(), (Position{98, 97, 7}));
+}
+
+// The NPC answers the hover mark and a right click over the square its
+// target marks are drawn in, and not one pixel beyond: its last pixels on
+// every side do, the first past them do not.
+TEST_F(FieldPointTest, ACreatureAnswersOverItsDrawnSquareOnly) {
+    const struct {
+        const char* name;
+        bool stretched;
+        bool npcWalks;   // else the player walks, when direction is set
+        int direction;   // of the half step; 0 standing
+        // The NPC's drawn square, from the field's corner; right and bottom
+        // one past its last pixel.
+        int left, top, right, bottom;
+    } cases[] = {
+        {"32, standing", false, false, 0, 288, 224, 320, 256},
+        {"58, standing", true, false, 0, 522, 406, 580, 464},
+        {"32, the player half a step east", false, false, 4, 272, 224, 304, 256},
+        {"58, the player half a step east", true, false, 4, 493, 406, 551, 464},
+        {"58, the player half a step north", true, false, 3, 522, 435, 580, 493},
+        {"32, the NPC half a step east", false, true, 4, 304, 224, 336, 256},
+        {"58, the NPC half a step east", true, true, 4, 551, 406, 609, 464},
+        {"58, the NPC half a step west", true, true, 2, 493, 406, 551, 464},
+        {"58, the NPC half a step south", true, true, 1, 522, 435, 580, 493},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterView(c.stretched);
+        if (c.direction)
+            HalfStep(c.npcWalks ? npc : player, c.direction);
+        const Map& map = *game().map;
+        const int left = map.viewX + c.left;
+        const int top = map.viewY + c.top;
+        const int right = map.viewX + c.right;
+        const int bottom = map.viewY + c.bottom;
+        const int midX = (left + right) / 2;
+        const int midY = (top + bottom) / 2;
+        const struct {
+            const char* where;
+            int x, y;
+            bool inside;
+        } probes[] = {
+            {"first column", left, midY, true},    {"last column", right - 1, midY, true},
+            {"first row", midX, top, true},        {"last row", midX, bottom - 1, true},
+            {"left of it", left - 1, midY, false}, {"right of it", right, midY, false},
+            {"above it", midX, top - 1, false},    {"below it", midX, bottom, false},
+        };
+        for (const auto& p : probes) {
+            SCOPED_TRACE(p.where);
+            EXPECT_EQ(HoverAt(p.x, p.y), p.inside ? kNpcId : 0u) << "hover";
+            Sent();
+            Event(InputEvent::RightDown, p.x, p.y);
+            const Requests attack{"targets " + std::to_string(kNpcId) + " 1"};
+            if (p.inside)
+                EXPECT_EQ(Sent(), attack) << "a right click attacks it";
+            else
+                EXPECT_NE(Sent(), attack) << "a right click attacks nothing";
+            actions().CloseMenu();
+        }
+        walker = nullptr;
+        fixture.client.reset();
+    }
+}

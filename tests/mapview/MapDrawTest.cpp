@@ -6,6 +6,7 @@
 #include "engine/Font.h"
 #include "tests/mapview/MapViewFixture.h"
 #include "tests/support/DrawnText.h"
+#include "world/FieldGeometry.h"
 #include "world/WorldHooks.h"
 
 namespace {
@@ -313,6 +314,125 @@ TEST_F(MapDrawTest, TheLightCoverIsNotDrawnUnderDirectDraw) {
     test.app->engineType = kEngineDirectDraw;
     map.DrawLight(0xFF000000, 1.0f);
     EXPECT_TRUE(test.engine()->Log().empty());
+}
+
+// --- The squares the mouse finds, against where they are drawn ---
+
+// A view laid out at a tile size and scrolled by the player's walk (the
+// camera's corner at (42, 44)), with an NPC at (44, 46) standing or stepping
+// east to (45, 46), lifted by what it stands on.
+class DrawnSquareTest : public MapDrawTest {
+protected:
+    struct Pose {
+        int tile;
+        int scrollX, scrollY;  // the player's walk offset, as the last draw scrolled
+        float progress;        // of the NPC's step east; 1 standing
+        int elevation;
+    };
+    DrawnSquareTest() { Player(50, 50); }
+    // The NPC made anew in a pose, on fresh tiles.
+    void Place(const Pose& pose) {
+        map.RemoveCreature(7);
+        map.FreeTiles();
+        map.tileWidth = map.tileHeight = pose.tile;
+        map.viewOffsetX = pose.scrollX;
+        map.viewOffsetY = pose.scrollY;
+        npc = AddCreature(7, 44, 46);
+        if (pose.progress < 1.0f) {
+            npc->direction = 4;
+            npc->Step();  // to (45, 46), where its clone stands and draws it
+            npc->walkProgress = pose.progress;
+            npc->clone->AsCreature()->walkProgress = pose.progress;
+        }
+        const Position at = Drawn()->GetPosition();
+        Tile* tile = map.GetOrCreateTile(at);
+        for (int i = 0; i < pose.elevation; ++i)
+            tile->AddThing(new Thing(200, 1));
+    }
+    // The creature whose figure is drawn: the clone during a step.
+    Creature* Drawn() { return npc->clone ? npc->clone->AsCreature() : npc; }
+
+    Creature* npc = nullptr;
+};
+
+// The hover mark is drawn over the square the mouse finds its creature in:
+// along a row through the NPC, it is found exactly at the screen pixels that
+// show the mark's pixels, at 32 pixels (drawn on the screen) and stretched
+// (drawn into the buffer at (0, 0) and scaled onto the field).
+TEST_F(DrawnSquareTest, TheCreatureIsFoundExactlyWhereItsMarkIsDrawn) {
+    Sprites({100, 200, 3201});
+    Record(100)->groundFlag = 1;
+    Record(200)->flags = kItemElevates;
+    const Pose poses[] = {
+        {32, 0, 0, 1.0f, 0}, {32, -16, 0, 0.5f, 0}, {32, 11, -5, 0.25f, 2},
+        {58, 0, 0, 1.0f, 0}, {58, -16, 0, 0.5f, 0}, {58, 11, -5, 0.25f, 2}, {45, 16, 16, 0.5f, 1},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(std::to_string(pose.tile) + " scroll " + std::to_string(pose.scrollX) + " progress " +
+                     std::to_string(pose.progress) + " lift " + std::to_string(pose.elevation));
+        Place(pose);
+        map.SetTarget(7);
+        test.engine()->Clear();
+        map.Draw();
+        const auto drawn = DrawnSprites();
+        const auto mark = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.id == 3201; });
+        ASSERT_NE(mark, drawn.end());
+        // The picture lies on the screen at the field's corner at 32 pixels,
+        // at the buffer's corner otherwise.
+        const bool native = pose.tile == 32;
+        const int markLeft = mark->x - (native ? 100 : 0);
+        const int markTop = mark->y - (native ? 50 : 0);
+        const FieldGeometry field = map.Field();
+        const int y = field.ScreenY(markTop + 16);
+        const int x = field.ScreenX(markLeft + 16);
+        int found = 0;
+        for (int sx = 100; sx < 100 + 17 * pose.tile; ++sx) {
+            const int px = field.PictureX(sx);
+            const bool onMark = markLeft <= px && px < markLeft + 32;
+            const bool hit = !map.GetCreaturesAt(sx, y, false).empty();
+            EXPECT_EQ(hit, onMark) << "x " << sx;
+            found += hit;
+        }
+        for (int sy = 50; sy < 50 + 13 * pose.tile; ++sy) {
+            const int py = field.PictureY(sy);
+            EXPECT_EQ(!map.GetCreaturesAt(x, sy, false).empty(), markTop <= py && py < markTop + 32) << "y " << sy;
+        }
+        EXPECT_NEAR(found, pose.tile, 1) << "a square's worth of pixels";
+    }
+}
+
+// The name and health bar hang over the square the creature answers over: a
+// quarter square right of its left edge and a quarter square and 20 pixels
+// above its top, to within the pixel the stretch rounds to, however the
+// walk, the scroll and the lift place it.
+TEST_F(DrawnSquareTest, TheLabelSitsOverTheSquareTheCreatureAnswersOver) {
+    for (int tile : {32, 33, 45, 58}) {
+        for (int scroll : {-16, -5, 0, 11}) {
+            for (float progress : {0.25f, 0.5f, 1.0f}) {
+                for (int lift : {0, 1, 3}) {
+                    SCOPED_TRACE(std::to_string(tile) + " scroll " + std::to_string(scroll) + " progress " +
+                                 std::to_string(progress) + " lift " + std::to_string(lift));
+                    Place({tile, scroll, scroll, progress, 0});
+                    Creature* drawn = Drawn();
+                    drawn->drawOrder = lift;
+                    test.engine()->Clear();
+                    map.DrawCreatures();
+                    // No font: the bar starts 15 left of the label's centre, 15 below its
+                    // top. The player's label comes first, then the NPC's.
+                    const auto bar = test.engine()->Calls("RenderRectangle").at(2);
+                    const double centre = bar->args[1] + 15;
+                    const double top = bar->args[2] - 15;
+                    int dx = 0, dy = 0;
+                    drawn->WalkOffset(&dx, &dy, 32);
+                    const PixelRect square = map.Field().CreatureRect(drawn->position.x - map.camera->GetX(),
+                                                                      drawn->position.y - map.camera->GetY(), dx,
+                                                                      dy, lift);
+                    EXPECT_NEAR(centre, square.left + tile / 4.0, 1.0);
+                    EXPECT_NEAR(top, square.top - tile / 4.0 - 20, 1.0);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

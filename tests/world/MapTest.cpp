@@ -326,8 +326,11 @@ TEST_F(MapTest, CreaturesUnderAPoint) {
     rat->Step();
     EXPECT_EQ(map->GetCreaturesAt(px + 32, py, false), (std::vector<Creature*>{rat}));
     EXPECT_TRUE(map->GetCreaturesAt(px + 64 + 5, py, false).empty()) << "progress 0: still drawn on its old tile";
-    EXPECT_EQ(map->GetCreaturesAt(px + 64, py, false, 32, 0), (std::vector<Creature*>{}))
-        << "the scroll offset moves the point";
+    // The last draw scrolled the view a square to the left: the rat's square
+    // is drawn, and found, one square further left.
+    map->viewOffsetX = 32;
+    EXPECT_EQ(map->GetCreaturesAt(px, py, false), (std::vector<Creature*>{rat})) << "the scroll moves the square";
+    EXPECT_TRUE(map->GetCreaturesAt(px + 32, py, false).empty());
 }
 
 class WalkTest : public WorldTest {

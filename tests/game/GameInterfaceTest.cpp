@@ -628,6 +628,59 @@ TEST_F(GameTest, EdgeDragsStayWithinTheirLimits) {
     EXPECT_EQ(g.chatResizeAnchor, 0);
 }
 
+// The grips are bands of what their layers paint: the chat area's top seven
+// rows between the panels and the five columns along each panel's inner edge.
+// A press one pixel past a band starts nothing; the column right of the chat
+// area is the right panel's, so a press there on the chat area's top row
+// grips the panel, not the chat area.
+TEST_F(GameTest, TheGripsAnswerOnlyOnTheirBands) {
+    Start("windowwidth=1000\nwindowheight=700\n");
+    GameInterface& g = game();
+    GUIManager* gui = client->app->gui;
+    const int left = g.leftPanel->GetWidth();
+    const int right = 1000 - g.rightPanel->GetWidth();
+    const int top = 700 - g.chatHeight;
+    const int bottom = 699;
+    ASSERT_GT(left, 0);
+    ASSERT_LT(right, 1000);
+    enum Grip { kNone, kChat, kLeft, kRight };
+    const struct {
+        const char* where;
+        int x;
+        int y;
+        Grip grip;
+    } cases[] = {
+        {"chat area, first column of the top row", left, top, kChat},
+        {"chat area, last column of the top row", right - 1, top, kChat},
+        {"chat area, seventh row", left + 3, top + 6, kChat},
+        {"chat area, eighth row", left + 3, top + 7, kNone},
+        {"above the chat area", left + 3, top - 1, kNone},
+        {"right of the chat area's top row", right, top, kRight},
+        {"left of the chat area's top row", left - 1, top, kLeft},
+        {"left panel, fifth column from its edge", left - 5, bottom, kLeft},
+        {"left panel, sixth column from its edge", left - 6, bottom, kNone},
+        {"chat area beside the left panel", left, bottom, kNone},
+        {"right panel, its first column", right, bottom, kRight},
+        {"right panel, its fifth column", right + 4, bottom, kRight},
+        {"right panel, its sixth column", right + 5, bottom, kNone},
+        {"chat area beside the right panel", right - 1, bottom, kNone},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(gui->ControlAt(float(c.x), float(c.y)), nullptr) << c.where;
+        g.chatResizeAnchor = 0;
+        g.leftPanel->resizing = 0;
+        g.rightPanel->resizing = 0;
+        const bool taken = g.HandleEdgeDrag(c.x, c.y, false, true);
+        EXPECT_EQ(taken, c.grip == kChat) << c.where;
+        EXPECT_EQ(g.chatResizeAnchor > 0, c.grip == kChat) << c.where;
+        EXPECT_EQ(g.leftPanel->resizing != 0, c.grip == kLeft) << c.where;
+        EXPECT_EQ(g.rightPanel->resizing != 0, c.grip == kRight) << c.where;
+    }
+    g.chatResizeAnchor = 0;
+    g.leftPanel->resizing = 0;
+    g.rightPanel->resizing = 0;
+}
+
 TEST_F(GameTest, WithoutTheChatInputNothingBreaks) {
     Start();
     GUIManager* gui = client->app->gui;

@@ -553,22 +553,14 @@ bool GameInterface::HandleEdgeDrag(int x, int y, bool itemDragging, bool press) 
     if (GUIControl* control = top.control) {
         if (press || leftButtonDown)
             return false;
-        if (control->HasFlag(GUIControl::kResizeWidth) || control->HasFlag(GUIControl::kResizeHeight)) {
-            for (const SideWindow* window : sideWindows) {
-                const GUIDialog* dialog = window->dialog;
-                if (dialog != control)
-                    continue;
-                const int right = dialog->x + dialog->width;
-                const int bottom = dialog->y + dialog->height;
-                if (dialog->HasFlag(GUIControl::kResizeWidth) && dialog->height > 20 && x >= right - 10 &&
-                    x <= right - 1 && y >= bottom - 10 && y <= bottom - 1) {
-                    client->SetCursor(4);
-                    return false;
-                }
-                if (dialog->HasFlag(GUIControl::kResizeHeight) && y >= bottom - 10 && y <= bottom - 1) {
-                    client->SetCursor(3);
-                    return false;
-                }
+        // A side window's grip, where a press resizes it.
+        for (const SideWindow* window : sideWindows) {
+            if (window->dialog != control)
+                continue;
+            const int mode = window->dialog->ResizeModeAt(x, y);
+            if (mode != 0) {
+                client->SetCursor(mode == 1 ? 4 : 3);
+                return false;
             }
         }
         client->SetCursor(1);

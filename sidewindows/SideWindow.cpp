@@ -231,9 +231,11 @@ void SideWindow::DrawFrame(void* context) {
     const GUIControl* root = window->gui ? window->gui->root : nullptr;
     const uint32_t light = root ? root->lightColor : 0xFFFFFFFF;
     const uint32_t dark = root ? root->darkColor : 0xFF000000;
-    graphics->RenderRectangle(kGripColor, x + 2, y + h - 10, w - 4, 8);
-    graphics->RenderRectangle(dark, x + 2, y + h - 12, w - 4, 1);
-    graphics->RenderRectangle(light, x + 2, y + h - 11, w - 4, 1);
+    // The grip where the frame takes its presses (GUIDialog::GripRect).
+    const PixelRect grip = dialog->GripRect();
+    graphics->RenderRectangle(kGripColor, grip.left, grip.top + 2, grip.Width(), grip.Height() - 2);
+    graphics->RenderRectangle(dark, grip.left, grip.top, grip.Width(), 1);
+    graphics->RenderRectangle(light, grip.left, grip.top + 1, grip.Width(), 1);
     window->Draw();
 }
 

@@ -14,8 +14,8 @@ GUIControl* DialogHelper::FindControl(int32_t id) const { return gui_ ? gui_->Fi
 
 bool DialogHelper::IsOnTopInside(int x, int y) const {
     const GUIControl* dialog = Dialog();
-    return dialog && dialog->x < x && x < dialog->x + dialog->width && dialog->y < y &&
-           y < dialog->y + dialog->height && gui_->IsOnTop(dialog, x, y);
+    // On top there means on the dialog as it is drawn, frame lines included.
+    return dialog && gui_->IsOnTop(dialog, x, y);
 }
 
 GUIDialog* DialogHelper::OpenAt(const std::string& title, int x, int y, int width, int height) {

@@ -45,10 +45,9 @@ public:
     bool IsOpen() const { return Dialog() != nullptr; }
     // The open dialog, or null.
     GUIControl* Dialog() const;
-    // The dialog is open, the point lies on it but not on its left or top
-    // edge line (X < x < X + width, Y < y < Y + height: the right and bottom
-    // edge lines count) and no window covers it there: a thing dropped there
-    // is the dialog's.
+    // The dialog is open, the point lies on it as it is drawn (its frame
+    // lines included, right and bottom one past its last pixel) and no window
+    // covers it there: a thing dropped there is the dialog's.
     bool IsOnTopInside(int x, int y) const;
 
     // Builds the dialog with its title and id at a position of the window and

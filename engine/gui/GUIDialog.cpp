@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int kTitleBarRows = 19;
-constexpr int kGrip = 10;
+constexpr int kCorner = 10;  // the grip's right end resizes both ways
 constexpr uint32_t kTitleBand = 0x23000000;
 constexpr uint32_t kTitleText = 0xFFDCDCDC;
 
@@ -23,6 +23,17 @@ void GUIDialog::SetSizeLimits(float minimumWidth, float maximumWidth, float mini
     maxHeight = maximumHeight;
 }
 
+PixelRect GUIDialog::GripRect() const { return PixelRect::Sized(x + 2, y + height - 12, width - 4, 10); }
+
+int GUIDialog::ResizeModeAt(int px, int py) const {
+    const PixelRect grip = GripRect();
+    if (title.empty() || py - y < kTitleBarRows || !grip.Contains(px, py))
+        return 0;
+    if (HasFlag(kResizeWidth) && px >= grip.right - kCorner)
+        return 1;
+    return HasFlag(kResizeHeight) ? 2 : 0;
+}
+
 void GUIDialog::OnMouseDown(int px, int py) {
     const int ox = px - x;
     const int oy = py - y;
@@ -30,10 +41,8 @@ void GUIDialog::OnMouseDown(int px, int py) {
     grabY = float(oy);
     if (title.empty() || oy < kTitleBarRows)
         dragging = true;
-    else if (HasFlag(kResizeWidth) && ox >= width - kGrip && oy >= height - kGrip)
-        resizeMode = 1;
-    else if (HasFlag(kResizeHeight) && oy >= height - kGrip)
-        resizeMode = 2;
+    else
+        resizeMode = ResizeModeAt(px, py);
 }
 
 void GUIDialog::OnMouseUp(int, int) { LetGo(); }

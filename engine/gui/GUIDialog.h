@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/gui/GUIControl.h"
+#include "engine/gui/PixelRect.h"
 
 // The window of the toolkit: a framed panel with an optional title bar that
 // the player drags within the application window and, where its creator sets
@@ -41,6 +42,14 @@ public:
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
     void LetGo() override;
+
+    // The resize grip along the bottom, as a resizable window draws it: two
+    // bevel lines and the band under them, inside the frame.
+    PixelRect GripRect() const;
+    // What a press at the point starts (resizeMode): 1 on the grip's right
+    // end with kResizeWidth, 2 elsewhere on the grip with kResizeHeight, 0
+    // off the grip, on the title bar, or without the flag.
+    int ResizeModeAt(int px, int py) const;
 
     std::string title;
     int resizeMode = 0;  // 0 none, 1 width from the corner, 2 height from the bottom edge

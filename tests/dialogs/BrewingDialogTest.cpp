@@ -299,16 +299,17 @@ TEST_F(BrewingTest, IngredientsGoInIdOrderAtTheirStepAndUnknownIdsDrawNoSprite) 
     EXPECT_EQ(SpriteAt(20000).size(), 0u);
 }
 
-TEST_F(BrewingTest, AThingDropsOnTheBrewOnlyStrictlyInsideTheDialog) {
+// The dialog as drawn takes a drop, its frame lines included.
+TEST_F(BrewingTest, AThingDropsOnTheBrewWhereTheDialogIsDrawn) {
     Enter();
     EXPECT_FALSE(brewing().DropTarget(kX + 10, kY + 10)) << "closed";
     Dispatch(Brewing(true, 1, 1, 0));
     const struct {
         int x, y;
         bool inside;
-    } cases[] = {{kX + 1, kY + 1, true},          {kX, kY + 10, false},          {kX + 10, kY, false},
+    } cases[] = {{kX + 1, kY + 1, true},          {kX, kY + 10, true},           {kX + 10, kY, true},
                  {kX + 399, kY + 299, true},      {kX + 400, kY + 10, false},    {kX + 10, kY + 300, false},
-                 {kX + 200, kY + 150, true}};
+                 {kX - 1, kY + 10, false},        {kX + 10, kY - 1, false},      {kX + 200, kY + 150, true}};
     for (const auto& c : cases)
         EXPECT_EQ(brewing().DropTarget(c.x, c.y), c.inside) << c.x << "," << c.y;
 }

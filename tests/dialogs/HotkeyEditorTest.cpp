@@ -373,14 +373,14 @@ TEST_F(HotkeyEditorTest, OddSpellsDrawWithoutIcons) {
     EXPECT_EQ(icons, std::vector<double>{double(rows->y + 1 + 2 * rows->rowHeight + 5)}) << "the third row's";
 }
 
-// Only a point strictly inside the open dialog takes a dropped item.
-TEST_F(HotkeyEditorTest, TheDropTargetIsTheOpenDialogsInside) {
+// The open dialog as drawn takes a dropped item, its frame lines included.
+TEST_F(HotkeyEditorTest, TheDropTargetIsTheOpenDialogAsDrawn) {
     EXPECT_FALSE(editor().DropTarget(500, 350));
     OpenFor(3, false, {});
     const GUIControl* dialog = gui().FindControl(GameIds::kHotkeyEditor);
     const int X = dialog->x, Y = dialog->y, W = dialog->width, H = dialog->height;
-    EXPECT_TRUE(editor().DropTarget(X + 1, Y + 1));
+    EXPECT_TRUE(editor().DropTarget(X, Y));
     EXPECT_TRUE(editor().DropTarget(X + W - 1, Y + H - 1));
-    for (auto [x, y] : {std::pair{X, Y + 5}, {X + 5, Y}, {X + W, Y + 5}, {X + 5, Y + H}})
+    for (auto [x, y] : {std::pair{X - 1, Y + 5}, {X + 5, Y - 1}, {X + W, Y + 5}, {X + 5, Y + H}})
         EXPECT_FALSE(editor().DropTarget(x, y)) << x << "," << y;
 }

@@ -633,12 +633,13 @@ TEST_F(MarketTest, ARightClickWithdrawsOnlyTheOfferDrawnAtItsPoint) {
     }
 }
 
-TEST_F(MarketTest, TheWindowTakesDropsStrictlyInside) {
+TEST_F(MarketTest, TheWindowTakesDropsWhereItIsDrawn) {
     EnterMarket();
     const struct {
         int x, y;
         bool inside;
-    } cases[] = {{kX, kY + 10, false},        {kX + 1, kY + 10, true},         {kX + 10, kY, false},
+    } cases[] = {{kX, kY + 10, true},         {kX - 1, kY + 10, false},        {kX + 10, kY, true},
+                 {kX + 10, kY - 1, false},
                  {kX + 599, kY + 499, true},  {kX + 600, kY + 10, false},      {kX + 10, kY + 500, false},
                  {kX + 300, kY + 250, true}};
     for (const auto& c : cases)

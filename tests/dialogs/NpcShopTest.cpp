@@ -359,14 +359,15 @@ TEST_F(NpcShopTest, TheMouseSellsADraggedThingAndUsesNothingThere) {
     NpcTradeDialog::Instance()->Close();
 }
 
-TEST_F(NpcShopTest, OnlyPointsStrictlyInsideAnOpenShopAreOnIt) {
+TEST_F(NpcShopTest, OnlyPointsOnAnOpenShopAsDrawnAreOnIt) {
     Enter();
     EXPECT_FALSE(shop().ContainsPoint(kX + 200, kY + 200)) << "closed";
     Dispatch(merchant::ShopOffers(kWares));
     const struct {
         int x, y;
         bool inside;
-    } cases[] = {{kX, kY + 200, false},       {kX + 200, kY, false},       {kX + 1, kY + 1, true},
+    } cases[] = {{kX, kY + 200, true},        {kX + 200, kY, true},        {kX - 1, kY + 200, false},
+                 {kX + 200, kY - 1, false},
                  {kX + 399, kY + 416, true},  {kX + 400, kY + 200, false}, {kX + 200, kY + 417, false},
                  {kX + 200, kY + 200, true},  {kX - 1, kY - 1, false}};
     for (const auto& c : cases)

@@ -218,6 +218,34 @@ TEST_F(ControlsTest, DialogResizesFromTheCornerOrTheBottomEdgeWithinItsLimits) {
     }
 }
 
+// The grip a resizable window draws along its bottom (two bevel lines and a
+// band, inside the frame) is where a press resizes it: not the frame's last
+// rows or side columns under it, and its right end resizes both ways.
+TEST_F(ControlsTest, ADialogResizesOnlyFromItsGripAsDrawn) {
+    const struct {
+        int ox, oy;  // inside the 200 x 150 dialog
+        int mode;
+    } cases[] = {
+        {100, 137, 0},  // the line over the grip
+        {100, 138, 2},  // the grip's top bevel line
+        {100, 147, 2},  // the band's last line
+        {100, 148, 0},  // the frame's bottom lines
+        {100, 149, 0}, {1, 140, 0},    // the frame's left column
+        {2, 140, 2},    {187, 140, 2}, {188, 140, 1},  // the grip's right end
+        {197, 147, 1},  {198, 140, 0},  // the frame's right column
+    };
+    for (const auto& c : cases) {
+        GUIDialog* dialog = Make<GUIDialog>(100, 100, 200, 150, 1);
+        dialog->SetTitle(" ");
+        dialog->SetFlag(GUIControl::kResizeWidth | GUIControl::kResizeHeight);
+        EXPECT_EQ(dialog->ResizeModeAt(100 + c.ox, 100 + c.oy), c.mode) << c.ox << "," << c.oy;
+        input.Down(100 + c.ox, 100 + c.oy);
+        EXPECT_EQ(dialog->resizeMode, c.mode) << c.ox << "," << c.oy;
+        input.Up(100 + c.ox, 100 + c.oy);
+        gui().RemoveControl(dialog, true);
+    }
+}
+
 TEST_F(ControlsTest, DialogDrawsItsTitleBarAndTheLightLineOnlyWhenTallEnough) {
     GUIDialog* dialog = Make<GUIDialog>(10, 20, 200, 19, 1);
     dialog->SetTitle("Trade");

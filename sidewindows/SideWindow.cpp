@@ -217,7 +217,6 @@ void SideWindow::DrawFrame(void* context) {
     const int x = dialog->x;
     const int y = dialog->y;
     const int w = dialog->width;
-    const int h = dialog->height;
     const int textWidth = app->TextWidth(window->shownTitle);
     const int titleX = window->titleIcon > 0 ? x + 26 : x + w / 2 - textWidth / 2;
     graphics->RenderText(window->shownTitle, titleX, y + 2, kTitleColor);

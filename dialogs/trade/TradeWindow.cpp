@@ -105,6 +105,7 @@ void TradeWindow::SetAccepted(bool own, bool partner, bool accepted) {
 void TradeWindow::ClearItems() {
     ownItems.clear();
     partnerItems.clear();
+    UpdateScrollbars();
 }
 
 void TradeWindow::AddItem(uint32_t itemId, uint32_t count, uint32_t group, bool own) {
@@ -118,15 +119,20 @@ void TradeWindow::AddItem(uint32_t itemId, uint32_t count, uint32_t group, bool 
 
 void TradeWindow::UpdateScrollbars() {
     const DialogHelper dialog(gui, kDialogId);
-    for (const int32_t id : {kOwnScrollbarId, kPartnerScrollbarId}) {
-        GUIScrollbar* bar = dialog.Find<GUIScrollbar>(id);
+    for (const int side : {0, 1}) {
+        const bool own = side == 0;
+        GUIScrollbar* bar = dialog.Find<GUIScrollbar>(own ? kOwnScrollbarId : kPartnerScrollbarId);
         if (!bar)
             continue;
-        const size_t items = (id == kOwnScrollbarId ? ownItems : partnerItems).size();
+        if (bar->GetPosition() != shownRow_[side])
+            wantedRow_[side] = bar->GetPosition();
+        const size_t items = (own ? ownItems : partnerItems).size();
         const int rows = int((items + kColumns - 1) / kColumns);
         bar->SetMaximum(std::max(rows - 1, 0));
         bar->SetProportion(2, rows + 1);
-        bar->UpdateThumb();
+        // Clamped to the new maximum; the thumb follows.
+        bar->SetPosition(wantedRow_[side]);
+        shownRow_[side] = bar->GetPosition();
     }
 }
 

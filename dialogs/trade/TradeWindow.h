@@ -58,10 +58,12 @@ public:
     // offer: "Accept", enabled while the partner has locked and the player
     // has not accepted yet.
     void SetAccepted(bool ownLocked, bool partnerLocked, bool ownAccepted);
-    // Empties both offers; the scroll bars stay as they are.
+    // Empties both offers. The bars follow the empty boxes and keep the rows
+    // the player scrolled to for the items that come next (UpdateScrollbars).
     void ClearItems();
     void AddItem(uint32_t itemId, uint32_t count, uint32_t group, bool own);
-    // One scroll-bar row per started group of eight items, two rows visible.
+    // One scroll-bar row per started group of eight items, two rows visible;
+    // each bar shows the row the player scrolled to, as far as the rows reach.
     void UpdateScrollbars();
     // The dialog's draw callback: the panel, both boxes and their items.
     void Draw();
@@ -115,6 +117,15 @@ public:
     uint8_t dragging = 0;
 
 private:
+    // The row each side's bar was last moved to by the player (own, then
+    // partner), and the row UpdateScrollbars left it at. Every update of the
+    // server empties both offers and adds the items one by one, and the
+    // short lists on the way would pull the bars to the top: each step shows
+    // the player's row again once the rows reach it. A bar found elsewhere
+    // than where it was left has been moved by the player since.
+    int wantedRow_[2] = {0, 0};
+    int shownRow_[2] = {0, 0};
+
     static void DrawCallback(void* window);
     // The point lies on the own box of the dialog at (dialogX, dialogY), as
     // drawn.

@@ -123,8 +123,23 @@ void Font::MeasureInk(const SpriteRecord& image) {
         }
         ink[cell] = right < 0 ? InkBox{} : InkBox{left, top, right - left + 1, bottom - top + 1};
     }
+    static const char kLettersAndDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    letterRows_ = RowSpan{cellHeight, 0};
+    for (const char* c = kLettersAndDigits; *c; ++c) {
+        const InkBox& box = ink[*c - 32];
+        if (box.height == 0)
+            continue;
+        letterRows_.top = std::min(letterRows_.top, box.top);
+        letterRows_.bottom = std::max(letterRows_.bottom, box.top + box.height);
+    }
     inkCellWidth = cellWidth;
     inkCellHeight = cellHeight;
+}
+
+Font::RowSpan Font::LetterRows() const {
+    if (inkCellWidth == cellWidth && inkCellHeight == cellHeight && letterRows_.bottom > letterRows_.top)
+        return letterRows_;
+    return RowSpan{0, cellHeight};
 }
 
 bool Font::EngineBatches() const {

@@ -70,6 +70,18 @@ public:
     int inkCellWidth = 0;
     int inkCellHeight = 0;
 
+    // Rows of a cell, from `top` to one before `bottom`.
+    struct RowSpan {
+        int top = 0;
+        int bottom = 0;
+    };
+    // The rows the letters and digits ink, from the top of the highest
+    // ascender to the foot of the lowest descender: where a line of text
+    // lies inside its glyph cells, so that the text box can place a line's
+    // band around what the player reads. The whole cell while no ink was
+    // measured for this cell size.
+    RowSpan LetterRows() const;
+
     struct CachedSheet {
         Sprite* sheet;
         uint32_t color;
@@ -84,9 +96,11 @@ private:
     bool EngineBatches() const;
     // Draws the open run, also an empty one, and empties it.
     void DrawRun();
-    // Fills ink from the glyph image, for cells of cellWidth x cellHeight.
+    // Fills ink (and letterRows_) from the glyph image, for cells of
+    // cellWidth x cellHeight.
     void MeasureInk(const SpriteRecord& image);
 
+    RowSpan letterRows_;
     bool batching_ = false;
     // The open run; its capacity is kept from string to string.
     std::vector<BatchQuad> batch_;

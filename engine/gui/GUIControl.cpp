@@ -83,9 +83,11 @@ void GUIControl::Unlink(GUIControl* child) {
     auto it = std::find(children.begin(), children.end(), child);
     if (it != children.end())
         children.erase(it);
-    child->parent = nullptr;
-    // Out of the tree it hears no release; it may be added again later.
+    // Out of the tree it hears no release; it may be added again later. It
+    // lets go while it still knows its parent, so that a part held through
+    // its parent (a tab dragged in its group) is let go there too.
     child->LetGoTree();
+    child->parent = nullptr;
 }
 
 void GUIControl::SetFlag(uint32_t mask) {

@@ -2,6 +2,7 @@
 
 #include "engine/Font.h"
 #include "engine/Graphics.h"
+#include "engine/gui/GUITabgroup.h"
 
 void GUITab::Draw() {
     Graphics* graphics = GetGraphics();
@@ -23,4 +24,9 @@ void GUITab::Draw() {
     if (cut)
         shown += "...";
     graphics->RenderText(shown, x + width / 2 - measure(shown) / 2, y + height / 2 - 8, textColor, true);
+}
+
+void GUITab::LetGo() {
+    if (auto* group = dynamic_cast<GUITabgroup*>(GetParent()))
+        group->LetGoOf(this);
 }

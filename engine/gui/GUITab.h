@@ -12,6 +12,8 @@ public:
     GUITab() = default;
 
     void Draw() override;
+    // Hidden or taken out of its group, a dragged tab is dropped by it.
+    void LetGo() override;
 
     std::string caption;
     bool active = false;

@@ -101,17 +101,22 @@ void GUITabgroup::OnMouseDown(int px, int py) {
         if (!tab || tab->HasFlag(kHidden) || !tab->Contains(px, py))
             continue;
         SetActiveTab(tab);
-        dragging = true;
+        draggedTab = tab;
         grabOffset = px - tab->x;
         return;
     }
     grabOffset = activeTab ? px - activeTab->x : px;
 }
 
-void GUITabgroup::OnMouseUp(int, int) { dragging = false; }
+void GUITabgroup::OnMouseUp(int, int) { draggedTab = nullptr; }
+
+void GUITabgroup::LetGoOf(const GUITab* tab) {
+    if (tab == draggedTab)
+        draggedTab = nullptr;
+}
 
 void GUITabgroup::OnMouseMove(int px, int) {
-    if (!dragging || !activeTab)
+    if (!draggedTab)
         return;
     int nx = px - grabOffset;
     const int left = x + (scrollButtons ? kButtonWidth : 0);
@@ -120,7 +125,7 @@ void GUITabgroup::OnMouseMove(int px, int) {
         nx = left;
     else if (nx + tabWidth > right)
         nx = right - tabWidth;
-    activeTab->SetRect(nx, y + 1, tabWidth, height - 2);
+    draggedTab->SetRect(nx, y + 1, tabWidth, height - 2);
 }
 
 void GUITabgroup::Draw() {
@@ -159,7 +164,7 @@ void GUITabgroup::Draw() {
                 tab->SetFlag(kHidden);
             else
                 tab->ClearFlag(kHidden);
-            const bool held = !tab->HasFlag(kHidden) && tab == activeTab && dragging;
+            const bool held = !tab->HasFlag(kHidden) && tab == draggedTab;
             if (!held)
                 tab->SetRect(x + pos, y + 1, tabWidth, height - 2);
             pos += tabWidth;

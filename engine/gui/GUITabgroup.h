@@ -15,7 +15,8 @@ class GUITab;
 // the owner does that in the tabs' click callbacks.
 //
 // The tabs and the scroll buttons are ordinary children; the children list is
-// the strip order, re-sorted by position at every draw.
+// the strip order, re-sorted by position at every draw. A drag belongs to the
+// tab that was pressed, not to the active one.
 class GUITabgroup : public GUIControl {
 public:
     GUITabgroup() = default;
@@ -38,7 +39,9 @@ public:
     void OnMouseDown(int x, int y) override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
-    void LetGo() override { dragging = false; }
+    void LetGo() override { draggedTab = nullptr; }
+    // A tab that is hidden or leaves the group ends its own drag (GUITab::LetGo).
+    void LetGoOf(const GUITab* tab);
 
     int rightMargin = 0;
     bool alwaysScroll = false;
@@ -48,7 +51,10 @@ public:
     int firstVisibleTab = 0;
     int tabWidth = 100;
     GUITab* activeTab = nullptr;
-    bool dragging = false;
+    // The tab the press took, held until the release, whatever tab becomes
+    // active meanwhile (Tab selects the next chat tab during a drag); null
+    // when none is dragged.
+    GUITab* draggedTab = nullptr;
     int grabOffset = 0;
 
 private:

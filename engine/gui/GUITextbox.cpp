@@ -14,7 +14,12 @@
 namespace {
 
 constexpr int kMargin = 5;
+// The divider line, the scroll bar (x + width - 16, 15 wide) and the right
+// frame column.
 constexpr int kScrollbarZone = 17;
+// How far a line's glyph cells hang below the line's top.
+constexpr int kGlyphDrop = 3;
+constexpr int kCaretHeight = 12;
 constexpr uint32_t kSelectionShade = 0x80808080;
 constexpr uint32_t kSingleLineFill = 0x2D000000;
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
@@ -220,7 +225,9 @@ void GUITextbox::RefreshDisplay() {
 
 int GUITextbox::CharIndexAt(int px, int py) {
     const std::string& shown = displayText;
-    const int target = py / kLineHeight;
+    const int target = LineIndexAt(py);
+    // From the pen's start, where Draw puts the line's first cell.
+    const int dx = px - (x + kMargin);
     int j = 0;
     int line = 0;
     int pen = 0;
@@ -242,13 +249,18 @@ int GUITextbox::CharIndexAt(int px, int py) {
             }
             continue;
         }
-        // On the target line: a click lands before a character when it lies
-        // left of the character's middle.
-        const int w = c >= 32 ? Advance(c) : 5;
-        if (c >= 32)
-            pen += w;
-        if (pen - w / 2 >= px || c == 10 || c == 13)
+        // On the target line the walk ends at the line's break; a character's
+        // cell runs from the pen over its advance, and a point in its left
+        // half (the middle column of an odd advance included) lands before
+        // it. Other bytes below 32 are drawn as nothing and take no room.
+        if (c == 10 || c == 13)
             return j + firstVisible;
+        if (c >= 32) {
+            const int w = Advance(c);
+            if (2 * (dx - pen) < w)
+                return j + firstVisible;
+            pen += w;
+        }
         ++j;
     }
     return j + firstVisible;
@@ -282,9 +294,10 @@ std::string GUITextbox::GetSelectedText() {
     return out;
 }
 
-std::string GUITextbox::GetLineAt(int py) {
+std::string GUITextbox::GetLineAt(int py) { return py < 0 ? std::string() : LineText(py / kLineHeight); }
+
+std::string GUITextbox::LineText(int target) {
     RefreshDisplay();
-    const int target = py / kLineHeight;
     if (target < 0)
         return std::string();
     std::string out;
@@ -307,11 +320,38 @@ std::string GUITextbox::GetLineAt(int py) {
 
 int GUITextbox::FirstLineY() const { return MultiLine() ? y + 1 : y + height / 2 - 7; }
 
+int GUITextbox::BandShift() const {
+    Font::RowSpan letters;
+    letters.bottom = 16;  // without a font no glyph is drawn: the cell's size
+    if (const Font* font = GetFont())
+        letters = font->LetterRows();
+    // The spare rows split evenly, the odd one below; letters taller than the
+    // band lose as much at the top as at the bottom.
+    return kGlyphDrop + letters.top - (kLineHeight - (letters.bottom - letters.top)) / 2;
+}
+
+PixelRect GUITextbox::TextArea() const {
+    const int right = scrollbar ? x + width - kScrollbarZone : x + width - 1;
+    return PixelRect{x + 1, y + 1, right, y + height - 1};
+}
+
+PixelRect GUITextbox::LineRect(int line) const {
+    const PixelRect area = TextArea();
+    const int top = LineY(line) + BandShift();
+    return PixelRect{area.left, top, area.right, top + kLineHeight}.Within(area);
+}
+
+int GUITextbox::LineIndexAt(int py) const {
+    if (!MultiLine())
+        return 0;
+    const int top = LineY(0) + BandShift();
+    return py < top ? 0 : (py - top) / kLineHeight;
+}
+
 std::string GUITextbox::LineDrawnAt(int px, int py) {
-    if (!Contains(px, py) || (scrollbar && px >= x + width - kScrollbarZone))
-        return std::string();
-    const int offset = py - FirstLineY();
-    return offset < 0 ? std::string() : GetLineAt(offset);
+    RefreshDisplay();
+    const int line = LineIndexAt(py);
+    return LineRect(line).Contains(px, py) ? LineText(line) : std::string();
 }
 
 void GUITextbox::EnableScrollbar() {
@@ -404,7 +444,7 @@ void GUITextbox::OnMouseDown(int px, int py) {
     if (GUIManager* manager = GetManager())
         manager->focus = this;
     RefreshDisplay();
-    const int index = CharIndexAt(px - x - kMargin, py - y - kMargin);
+    const int index = CharIndexAt(px, py);
     if (!ReadOnly())
         caret = index;
     selStart = selEnd = float(index);
@@ -415,7 +455,7 @@ void GUITextbox::OnMouseMove(int px, int py) {
     if (!selecting)
         return;
     RefreshDisplay();
-    selEnd = float(CharIndexAt(px - x - kMargin, py - y - kMargin));
+    selEnd = float(CharIndexAt(px, py));
     if (!ReadOnly())
         caret = int(selEnd);
 }
@@ -425,7 +465,7 @@ void GUITextbox::OnMouseUp(int px, int py) {
     if (!selecting)
         return;
     RefreshDisplay();
-    const int index = CharIndexAt(px - x - kMargin, py - y - kMargin);
+    const int index = CharIndexAt(px, py);
     if (!ReadOnly())
         caret = index;
     selEnd = float(index);
@@ -464,13 +504,16 @@ void GUITextbox::Draw() {
     };
 
     const int penX = x + kMargin;
-    int lineY = FirstLineY();
+    int line = 0;
+    int lineY = LineY(0);
+    // The band of the line being drawn: its selection shade and its caret.
+    PixelRect band = LineRect(0);
     const bool hasSelection = selStart != selEnd;
     const int lo = int(std::min(selStart, selEnd));
     const int hi = int(std::max(selStart, selEnd));
     bool caretFound = caret == 0 && firstVisible == 0;
     int caretX = penX;
-    int caretY = lineY;
+    PixelRect caretBand = band;
     uint32_t color = textColor;
     select(color);
     int offset = 0;
@@ -478,20 +521,25 @@ void GUITextbox::Draw() {
     for (size_t k = 0; k < displayText.size(); ++k) {
         const unsigned char c = static_cast<unsigned char>(displayText[k]);
         if (c == 10 || c == 13) {
-            lineY += kLineHeight;
+            ++line;
+            lineY = LineY(line);
+            band = LineRect(line);
             offset = 0;
         } else if (c >= 32) {
             const int advance = Advance(c);
             const int index = j + firstVisible;
             if (hasSelection && lo <= index && index < hi) {
-                if (font)
-                    font->FlushBatch();
-                graphics->RenderRectangle(kSelectionShade, penX + offset, lineY + 1, advance, kLineHeight);
-                select(color);
+                const PixelRect shade = PixelRect::Sized(penX + offset, band.top, advance, band.Height()).Within(band);
+                if (!shade.Empty()) {
+                    if (font)
+                        font->FlushBatch();
+                    graphics->RenderRectangle(kSelectionShade, shade.left, shade.top, shade.Width(), shade.Height());
+                    select(color);
+                }
             }
             if (font && c != 32) {
                 const int cell = c - 32;
-                font->RenderGlyph(float(penX + offset), float(lineY + 3), float(font->cellWidth),
+                font->RenderGlyph(float(penX + offset), float(lineY + kGlyphDrop), float(font->cellWidth),
                                   float(font->cellHeight), float((cell % 32) * font->cellWidth),
                                   float((cell / 32) * font->cellHeight));
             }
@@ -500,7 +548,7 @@ void GUITextbox::Draw() {
         if (j + firstVisible + 1 == caret) {
             caretFound = true;
             caretX = penX + offset;
-            caretY = lineY;
+            caretBand = band;
         }
         if (c == 1) {
             color = CodeColor(displayText, k);
@@ -520,9 +568,11 @@ void GUITextbox::Draw() {
         font->ResetColor();
     }
 
-    // The caret blinks: 500 ms on, 500 ms off.
+    // The caret blinks: 500 ms on, 500 ms off. It stands in its line's band,
+    // one pixel below the band's top, over the letters' height.
     GUIManager* manager = GetManager();
-    if (!ReadOnly() && !HasFlag(kDisabled) && caretFound && manager && manager->focus == this &&
+    const PixelRect caretBox = PixelRect::Sized(caretX, caretBand.top + 1, 1, kCaretHeight).Within(caretBand);
+    if (!ReadOnly() && !HasFlag(kDisabled) && caretFound && !caretBox.Empty() && manager && manager->focus == this &&
         (GetTicks() / 500) % 2 == 1)
-        graphics->RenderRectangle(textColor, caretX, caretY + 1, 1, 12);
+        graphics->RenderRectangle(textColor, caretBox.left, caretBox.top, caretBox.Width(), caretBox.Height());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/gui/GUIControl.h"
+#include "engine/gui/PixelRect.h"
 
 class GUIScrollbar;
 
@@ -19,6 +20,9 @@ class GUIScrollbar;
 //
 // Layout: the text starts 5 px right of the left edge, a line is 14 px high,
 // (height - 6) / 14 lines are visible, a scroll bar takes the rightmost 17 px.
+// The glyph cells hang 3 px below a line's top, and their letters fill only
+// part of each cell: what a line answers to, and where its selection shade
+// and caret go, is the 14-pixel band around its letters (LineRect).
 class GUITextbox : public GUIControl {
 public:
     static constexpr int kLineHeight = 14;
@@ -48,8 +52,17 @@ public:
     // The displayed line at a pixel offset inside the text area, as plain text.
     std::string GetLineAt(int y);
     // The line drawn at a screen point, as plain text, or "" where none is:
-    // the frame, the scroll bar and the line left of it, below the last line.
+    // the frame, the scroll bar and the line left of it, above the first
+    // line's band and below the last line.
     std::string LineDrawnAt(int px, int py);
+    // Where shown line `line` (0 the first in view) is drawn, the one source
+    // for its drawing and for every point tested against it: the 14-pixel
+    // band that holds its letters from ascenders to descenders, across the
+    // text area, cut to it (empty where the area ends above it).
+    PixelRect LineRect(int line) const;
+    // The inside of the frame, left of the scroll bar's line: where the text
+    // is drawn.
+    PixelRect TextArea() const;
     void EnableScrollbar();
     void UpdateScrollbar();
     void ScrollToBottom();
@@ -91,8 +104,20 @@ private:
     // Where the first shown line is drawn: one pixel below the top edge, or
     // centred in a single-line box.
     int FirstLineY() const;
+    // The top of shown line `line`; its glyph cells hang kGlyphDrop below it.
+    int LineY(int line) const { return FirstLineY() + line * kLineHeight; }
+    // From a line's top to the top of its band: the band is centred on the
+    // rows the font's letters ink.
+    int BandShift() const;
+    // The shown line whose band holds the screen row py, uncut: 0 above the
+    // first band, past the last line below it; a single-line box has only 0.
+    int LineIndexAt(int py) const;
+    // Shown line `line` as plain text, "" past the last.
+    std::string LineText(int line);
     bool DeleteSelection();
-    // A text index for a point relative to the text's top-left (5, 5).
+    // The text index for a screen point as drawn: on the line whose band
+    // holds it, before the character whose cell holds it when the point lies
+    // in the cell's left half, after it in the right half.
     int CharIndexAt(int px, int py);
     // Rebuilds the display form when the text, the scroll position or the size
     // changed since it was made.

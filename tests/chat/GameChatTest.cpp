@@ -124,9 +124,13 @@ TEST_F(GameChatTest, TheFirstEnragedMonsterBringsItsTip) {
 }
 
 // A right click on a chat line opens a private chat with the speaker of the
-// line drawn at the point: the box's lines lie 14 pixels apart from one
-// pixel below its top edge; its frame, its scroll bar and the space below its
-// last line hold none, and lines scrolled out of view answer nowhere.
+// line drawn at the point: each line answers in the 14-pixel band around its
+// letters (with this font's letters in rows 4 to 11 of their cells, which
+// hang 3 pixels below the line's top, the band starts 4 pixels below it;
+// lines lie 14 pixels apart from one pixel below the box's top edge). The
+// frame, the rows above the first band, the scroll bar and the line left of
+// it and the space below the last line hold none, and lines scrolled out of
+// view answer nowhere.
 TEST_F(GameChatTest, ARightClickOpensAPrivateChatOnlyWithTheLineDrawnThere) {
     GameInterface& game = Enter();
     for (int i = 0; i < 10; ++i)
@@ -140,19 +144,26 @@ TEST_F(GameChatTest, ARightClickOpensAPrivateChatOnlyWithTheLineDrawnThere) {
     // The first line in view.
     const std::string first = "P" + std::to_string(10 - shown);
     const std::string second = "P" + std::to_string(11 - shown);
+    const std::string last = "P9";
     const int left = box.x + 40;
+    const int band = box.y + 5;  // the first line's band, 14 rows
     const struct {
         const char* name;
         int x, y;
         std::string opens;  // "" nothing
     } cases[] = {
-        {"the first line in view", left, box.y + 1, first},
-        {"its last row", left, box.y + 14, first},
-        {"the second line's first row", left, box.y + 15, second},
+        {"the first line's band", left, band, first},
+        {"its letters", left, band + 4, first},
+        {"its last row", left, band + 13, first},
+        {"the second line's first row", left, band + 14, second},
+        {"the last line's lowest letter row", left, band + 14 * (shown - 1) + 10, last},
+        {"above the first band", left, band - 1, ""},
         {"the box's frame above it", left, box.y, ""},
-        {"the scroll bar beside it", box.x + box.width - 8, box.y + 5, ""},
-        {"the line between text and scroll bar", box.x + box.width - 17, box.y + 5, ""},
-        {"below the last line", left, box.y + 1 + 14 * shown, ""},
+        {"the box's left frame column", box.x, band + 4, ""},
+        {"the scroll bar beside it", box.x + box.width - 8, band + 4, ""},
+        {"the line between text and scroll bar", box.x + box.width - 17, band + 4, ""},
+        {"below the last line", left, band + 14 * shown, ""},
+        {"the box's frame below", left, box.y + box.height - 1, ""},
     };
     Connection* connection = client->protocol->connection;
     for (const auto& c : cases) {

@@ -388,6 +388,44 @@ TEST_F(TradeWindowTest, TheScrollBarsHaveOneRowPerStartedEightItems) {
     }
 }
 
+// Every update from the server empties and refills both offers; each side
+// stays scrolled where the player left it, as far as its new rows reach, so
+// that the next click lands on the item the player sees there.
+TEST_F(TradeWindowTest, AnUpdateKeepsEachSidesScrollAsFarAsItsRowsReach) {
+    Enter();
+    Dispatch(TradeStart("Bob"));
+    const GUIControl* w = Window();
+    const struct {
+        const char* name;
+        size_t own, partner;
+        int ownScroll, partnerScroll;
+    } cases[] = {
+        {"the same offers again", 32, 32, 2, 3},
+        {"the partner adds an item", 32, 33, 2, 3},
+        {"the player takes one back", 31, 32, 2, 3},
+        {"fewer rows than the scroll", 9, 17, 1, 2},
+        {"one row", 8, 1, 0, 0},
+        {"no items", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Four rows a side, the own side scrolled to its third row, the
+        // partner's to its last.
+        Dispatch(Update(0, 0, 0, std::vector<Item>(32, Item{kPictured, 1, 0}),
+                        std::vector<Item>(32, Item{kPictured, 1, 0})));
+        Bar(TradeWindow::kOwnScrollbarId)->SetPosition(2);
+        Bar(TradeWindow::kPartnerScrollbarId)->SetPosition(3);
+        DrawFrame();
+        Dispatch(Update(0, 0, 0, std::vector<Item>(c.own, Item{kPictured, 1, 0}),
+                        std::vector<Item>(c.partner, Item{kPictured, 1, 0})));
+        EXPECT_EQ(Bar(TradeWindow::kOwnScrollbarId)->GetPosition(), c.ownScroll);
+        EXPECT_EQ(Bar(TradeWindow::kPartnerScrollbarId)->GetPosition(), c.partnerScroll);
+        // The top-left cell shows the first item of the row scrolled to.
+        const int topLeft = c.own > 0 ? 8 * c.ownScroll : TradeWindow::kNoItem;
+        EXPECT_EQ(trade()->HitTestSlot(w->x + 26, w->y + 56, 1), topLeft);
+    }
+}
+
 // Each item's cell: a box darkened by its group, its picture, its count
 // when above 1; the box clipped to its inside. An id without a picture draws
 // none.

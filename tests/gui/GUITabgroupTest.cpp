@@ -102,6 +102,66 @@ TEST_F(GUITabgroupTest, ATabDraggedPastItsNeighboursMiddleSwapsAndSnapsIntoItsSl
     EXPECT_EQ(first->x, 211);
 }
 
+// A drag belongs to the tab that was pressed: another tab made active
+// meanwhile (Tab selects the next chat tab) neither moves nor is held in
+// place, and the pressed tab follows the pointer until the release. A
+// dragged tab that is hidden or taken out of the group is let go: the next
+// move moves nothing and the strip is laid out as it stands.
+TEST_F(GUITabgroupTest, ADragBelongsToThePressedTabWhateverBecomesActive) {
+    enum Change { kActivateNext, kHidePressed, kRemovePressed, kDeletePressedLater };
+    const struct {
+        const char* name;
+        Change change;
+        int pressedX;  // after the next move; -1 for a tab that is gone
+        int nextX;
+    } cases[] = {
+        {"the next tab made active", kActivateNext, 81, 111},
+        {"the pressed tab hidden", kHidePressed, 11, 111},
+        {"the pressed tab removed", kRemovePressed, -1, 11},
+        {"the pressed tab handed to DeleteLater", kDeletePressedLater, -1, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GUITabgroup* group = Group(400, 3);
+        const std::vector<GUITab*> tabs = group->GetTabs();
+        GUITab* pressed = tabs[0];
+        GUITab* next = tabs[1];
+        input.Down(20, 20);  // on tab 0, 9 pixels right of its left edge
+        input.Move(60, 20);
+        Frame();
+        ASSERT_EQ(pressed->x, 51);
+        switch (c.change) {
+        case kActivateNext:
+            group->SetActiveTab(next);
+            break;
+        case kHidePressed:
+            pressed->SetFlag(GUIControl::kHidden);
+            break;
+        case kRemovePressed:
+            group->RemoveTab(pressed);
+            break;
+        case kDeletePressedLater:
+            gui().DeleteLater(pressed->id);
+            gui().Update();  // deleted now
+            break;
+        }
+        input.Move(90, 20);
+        Frame();
+        if (c.pressedX >= 0) {
+            EXPECT_EQ(pressed->x, c.pressedX);
+        }
+        EXPECT_EQ(next->x, c.nextX);
+        input.Up(90, 20);
+        Frame();
+        if (c.pressedX >= 0) {
+            EXPECT_EQ(pressed->x, 11) << "released, the pressed tab lies in its slot";
+        }
+        EXPECT_EQ(next->x, c.nextX);
+        gui().RemoveControl(group, true);
+        gui().Update();
+    }
+}
+
 TEST_F(GUITabgroupTest, RemovingTheActiveTabLeavesNoneAndRemovingEnoughDropsTheButtons) {
     GUITabgroup* group = Group(302, 4);
     group->firstVisibleTab = 2;

@@ -1,5 +1,7 @@
 // The text box: editing, the clipboard, selection, masking, wrapping, the log
 // trim and colour codes.
+#include <algorithm>
+
 #include "engine/Font.h"
 #include "engine/gui/GUIScrollbar.h"
 #include "engine/gui/GUITextbox.h"
@@ -133,6 +135,8 @@ TEST_F(GUITextboxTest, HomeAndEndKeepAMouseSelectionAndTypingReplacesIt) {
     EXPECT_EQ(box->GetText(), "a-ef");
 }
 
+// An 11-pixel "m" has its columns 0 to 5 (the middle one included) in its
+// left half and 6 to 10 in its right half.
 TEST_F(GUITextboxTest, ClicksLandBeforeACharacterLeftOfItsMiddle) {
     GUITextbox* box = Field();
     box->SetText("mmm");  // 11 px each
@@ -141,10 +145,176 @@ TEST_F(GUITextboxTest, ClicksLandBeforeACharacterLeftOfItsMiddle) {
         int px;  // from the text's left edge
         int caret;
     };
-    for (Case c : {Case{0, 0}, Case{6, 0}, Case{7, 1}, Case{17, 1}, Case{18, 2}, Case{150, 3}}) {
+    for (Case c : {Case{0, 0}, Case{5, 0}, Case{6, 1}, Case{16, 1}, Case{17, 2}, Case{150, 3}}) {
         input.Click(10 + 5 + c.px, 20);
         EXPECT_EQ(box->caret, c.caret) << c.px;
     }
+}
+
+// The glyphs a frame drew with the font's sheet, one list per drawn line, top
+// line first.
+std::vector<std::vector<BatchQuad>> GlyphLines(const RecordingEngine& engine, const Sprite* sheet) {
+    std::vector<std::vector<BatchQuad>> lines;
+    std::vector<float> cellTops;
+    for (const RecordedCall* call : engine.Calls("RenderSpriteBatch")) {
+        if (call->sprite != sheet)
+            continue;
+        for (const BatchQuad& quad : call->quads) {
+            // The glyph's cell lies as far above the quad as its ink lies inside it.
+            const float cellTop = quad.y - float(int(quad.sourceY) % 16);
+            const auto at = std::find(cellTops.begin(), cellTops.end(), cellTop);
+            if (at == cellTops.end()) {
+                cellTops.push_back(cellTop);
+                lines.push_back({quad});
+            } else {
+                lines[size_t(at - cellTops.begin())].push_back(quad);
+            }
+        }
+    }
+    return lines;
+}
+
+// A log's line answers (a right click on a chat line reads it so) in the
+// 14-pixel band that holds its letters from ascenders to descenders: every
+// drawn glyph answers its own line from its top to its bottom row, and the
+// band's spare row below the descenders is still the line's, never the next
+// one's. The frame, the rows above the first band, the divider, the scroll
+// bar and the frame row under the lowest band (which the text area cuts)
+// answer no line.
+TEST_F(GUITextboxTest, ALogLineAnswersInTheBandAroundItsLetters) {
+    test.LoadFont(MakeLetterGlyphSheet());
+    // Four lines; the text area runs from (11, 11) to (292, 70), the
+    // divider is at 293. Line n's glyph cells start at 14 + 14n, its letters
+    // at 16 + 14n, its descenders end at 28 + 14n.
+    GUITextbox* box = Log(300, 62, true);
+    const std::vector<std::string> lines = {"Aldric: reply 1", "Aldric: reply 2", "Aldric: reply 3",
+                                            "Aldric: reply 4"};
+    for (const std::string& line : lines)
+        box->AppendText(line, kText, true);
+    ASSERT_EQ(box->VisibleLines(), 4);
+    Frame();
+
+    const std::vector<std::vector<BatchQuad>> drawn = GlyphLines(log(), test.app->font->sheet);
+    ASSERT_EQ(drawn.size(), lines.size());
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        for (const BatchQuad& glyph : drawn[n]) {
+            const int gx = int(glyph.x);
+            const int top = int(glyph.y);
+            const int bottom = int(glyph.y + glyph.h) - 1;
+            EXPECT_EQ(box->LineDrawnAt(gx, top), lines[n]) << "glyph top at " << gx << "," << top;
+            EXPECT_EQ(box->LineDrawnAt(gx, bottom), lines[n]) << "glyph bottom at " << gx << "," << bottom;
+        }
+    }
+
+    const int p = 10 + 5 + Width("Aldric: re");  // the "p" of "reply"
+    const struct {
+        const char* name;
+        int x, y;
+        int line;  // -1 none
+    } cases[] = {
+        {"the top frame", 50, 10, -1},
+        {"above the first line's letters", 50, 15, -1},
+        {"the first line's ascenders", 50, 16, 0},
+        {"the first line's descenders", p, 28, 0},
+        {"the spare row below them", 50, 29, 0},
+        {"the second line's ascenders", 50, 30, 1},
+        {"the third line's descenders", p, 56, 2},
+        {"the descenders of the lowest row", p, 70, 3},
+        {"the frame row below them", p, 71, -1},
+        {"the left frame column", 10, 20, -1},
+        {"the margin right of it", 11, 20, 0},
+        {"the last column left of the divider", 292, 20, 0},
+        {"the divider", 293, 20, -1},
+        {"the scroll bar", 300, 20, -1},
+        {"the right frame column", 309, 20, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(box->LineDrawnAt(c.x, c.y), c.line < 0 ? std::string() : lines[size_t(c.line)]) << c.name;
+}
+
+// A press starts the selection at the character drawn at the pointer: on the
+// line whose band holds the pointer, its first and last rows included, and
+// before the character whose cell holds it when it lies in the cell's left
+// half (the middle column of an odd width included), after it in the right
+// half. Above the first band is the first line; below the last one is the
+// end of what is shown.
+TEST_F(GUITextboxTest, ASelectionStartsAtTheCharacterDrawnAtThePointer) {
+    test.LoadFont(MakeLetterGlyphSheet());
+    GUITextbox* box = Log(300, 62, false);
+    // Bands: line 0 from 16 to 29, line 1 from 30 to 43, line 2 from 44 to 57.
+    for (const char* line : {"mkm", "mkm", "mkm"})
+        box->AppendText(line, kText, false);
+    Frame();
+    const int m = Width("m");  // 11: columns 0 to 5 left, 6 to 10 right
+    const int k = Width("k");  // 8: columns 0 to 3 left, 4 to 7 right
+    ASSERT_EQ(m % 2, 1);
+    ASSERT_EQ(k % 2, 0);
+    const int pen = 10 + 5;
+    const struct {
+        const char* name;
+        int x, y;
+        int index;  // each line is "mkm" and its break: line n starts at 4n
+    } cases[] = {
+        {"line 1's first row, the left column of its first m", pen, 30, 4},
+        {"line 1's last row, the middle column of its first m", pen + m / 2, 43, 4},
+        {"the first column of the m's right half", pen + m / 2 + 1, 36, 5},
+        {"the k's last left column", pen + m + k / 2 - 1, 36, 5},
+        {"the k's first right column", pen + m + k / 2, 36, 6},
+        {"line 0's last row, right of the text", pen + 200, 29, 3},
+        {"the left frame column", 10, 36, 4},
+        {"the top frame, above the first band", pen + m, 10, 1},
+        {"the frame row below the last band", pen, 71, 12},
+    };
+    for (const auto& c : cases) {
+        input.Down(c.x, c.y);
+        EXPECT_EQ(box->selStart, float(c.index)) << c.name;
+        input.Up(c.x, c.y);
+    }
+    // Dragged from the first row of line 1 to the last row of line 2, the
+    // selection runs from line 1's start to line 2's second character.
+    input.Down(pen, 30);
+    input.Move(pen + m + 1, 57);
+    input.Up(pen + m + 1, 57);
+    EXPECT_EQ((std::vector<float>{box->selStart, box->selEnd}), (std::vector<float>{4, 9}));
+}
+
+// A single-line field has one line: a press anywhere on its height, the
+// frame and the letters' descenders included, places the caret at the
+// character under the pointer, never at the text's end.
+TEST_F(GUITextboxTest, APressOnASingleLineFieldPlacesTheCaretUnderThePointerAtAnyHeight) {
+    test.LoadFont(MakeLetterGlyphSheet());
+    GUITextbox* box = Make<GUITextbox>(10, 10, 200, 25, 1);  // as the dialogs' fields
+    box->SetText("mmm");
+    Frame();
+    // The glyph cells start at 18; the letters run from 20 to 32.
+    for (int y : {10, 11, 19, 20, 26, 32, 33, 34}) {
+        input.Click(10 + 5 + 11 + 2, y);  // the left half of the second "m"
+        EXPECT_EQ(box->caret, 1) << y;
+    }
+}
+
+// The selection's shade and the caret stand in their line's band, over the
+// letters from ascenders to descenders: the shade covers none of the line
+// above, and the caret none of the frame.
+TEST_F(GUITextboxTest, TheShadeAndTheCaretStandInTheBandOfTheirLetters) {
+    test.LoadFont(MakeLetterGlyphSheet());
+    GUITextbox* lines = Log(300, 62, false);
+    for (const char* line : {"mkm", "mkm"})
+        lines->AppendText(line, kText, false);
+    lines->selStart = 5;  // the k of line 1
+    lines->selEnd = 6;
+    const std::string shade =
+        "RenderRectangle(0x80808080, " + std::to_string(10 + 5 + Width("m")) + ", 30, " + std::to_string(Width("k")) +
+        ", 14)";
+    EXPECT_TRUE(Drew(Frame(), shade)) << shade;
+
+    GUITextbox* field = Make<GUITextbox>(10, 100, 200, 25, 2);
+    gui().focus = field;
+    field->SetText("mkm");
+    test.platform.clock.Advance(500);
+    // The letters run from 110 to 122.
+    const std::string caret = "RenderRectangle(0xffc8c8c8, " + std::to_string(10 + 5 + Width("mkm")) + ", 111, 1, 12)";
+    EXPECT_TRUE(Drew(Frame(), caret)) << caret;
 }
 
 TEST_F(GUITextboxTest, MaskedBoxShowsStarsAndLongTextShowsItsTail) {
@@ -358,7 +528,8 @@ TEST_F(GUITextboxTest, CaretBlinksOnlyInTheFocusedEditableBox) {
     GUITextbox* box = Field();
     input.Type("ab");
     const int caretX = 10 + 5 + Width("ab");
-    const std::string caret = "RenderRectangle(0xffc8c8c8, " + std::to_string(caretX) + ", 14, 1, 12)";
+    // In the line's band, cut by the bottom frame of this 20-pixel field.
+    const std::string caret = "RenderRectangle(0xffc8c8c8, " + std::to_string(caretX) + ", 18, 1, 11)";
     // The clock starts at 0: even half-seconds off, odd ones on.
     EXPECT_FALSE(Drew(Frame(), caret));
     test.platform.clock.Advance(500);

@@ -1,5 +1,6 @@
 #include "tests/support/TestApp.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,9 +94,28 @@ GfxImage MakeTestGlyphSheet() {
     return sheet;
 }
 
-void TestApp::LoadFont() {
+GfxImage MakeLetterGlyphSheet() {
+    GfxImage sheet(512, 128);
+    const std::string tall = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789bdfhijklt";
+    const std::string deep = "gjpqy";
+    for (int code = 33; code < 256; ++code) {
+        const int cell = code - 32;
+        const int advance = kBuiltInAdvances[cell];
+        const bool letter = code < 128 && std::isalnum(code);
+        const int top = tall.find(char(code)) != std::string::npos ? 2 : 5;
+        const int bottom = deep.find(char(code)) != std::string::npos ? 14 : 11;
+        for (int dx = 0; dx < advance && dx < 16; ++dx)
+            for (int dy = letter ? top : 5; dy <= (letter ? bottom : 11); ++dy)
+                sheet.Set((cell % 32) * 16 + dx, (cell / 32) * 16 + dy, 0xFFFFFFFF);
+    }
+    return sheet;
+}
+
+void TestApp::LoadFont() { LoadFont(MakeTestGlyphSheet()); }
+
+void TestApp::LoadFont(const GfxImage& sheet) {
     GfxWriter writer;
-    writer.Put(2, MakeTestGlyphSheet());
+    writer.Put(2, sheet);
     LoadSprites(writer);
     app->SetFont(app->sprites->DecodeSprite(2), true);
 }

@@ -24,6 +24,8 @@ public:
     // Gives the application a font built from a glyph sheet whose every cell
     // has ink up to its built-in advance, as the generated file has.
     void LoadFont();
+    // The same with a glyph sheet of the caller's.
+    void LoadFont(const GfxImage& sheet);
 
     FakePlatform platform;
     KEngine2* app = nullptr;
@@ -37,6 +39,12 @@ std::string TempPath(const std::string& name);
 // A glyph sheet of 512 x 128 whose cell for code c has ink in columns 0 to
 // advance(c) - 1.
 GfxImage MakeTestGlyphSheet();
+// A glyph sheet whose letters sit in their cells as the generated file's do:
+// they stand on row 12, capitals, digits and the ascenders of b d f h i j k l t
+// reach up to row 2, the other small letters start at row 5, the descenders of
+// g j p q y reach down to row 14; every other code has ink in rows 5 to 11.
+// Columns 0 to advance - 1 are inked.
+GfxImage MakeLetterGlyphSheet();
 
 // Input events compare field by field and print as {type, a, b, c}.
 bool operator==(const InputEvent& left, const InputEvent& right);

@@ -25,49 +25,47 @@ void GuiInput::Send(uint32_t message, uint64_t wParam, int64_t lParam) { app_.Ha
 
 void GuiInput::Move(int x, int y) { Send(wm::kMouseMove, 0, Point(x, y)); }
 
-void GuiInput::Down(int x, int y) {
+// Each button's messages, and the button's flag that a press's wParam holds
+// (MK_LBUTTON, MK_RBUTTON, MK_MBUTTON).
+struct GuiInput::Button {
+    uint32_t down;
+    uint32_t up;
+    uint64_t held;
+};
+const GuiInput::Button GuiInput::kLeft{wm::kLeftButtonDown, wm::kLeftButtonUp, 1};
+const GuiInput::Button GuiInput::kRight{wm::kRightButtonDown, wm::kRightButtonUp, 2};
+const GuiInput::Button GuiInput::kMiddle{wm::kMiddleButtonDown, wm::kMiddleButtonUp, 0x10};
+
+void GuiInput::Press(const Button& button, int x, int y) {
     Move(x, y);
-    Send(wm::kLeftButtonDown, 1, Point(x, y));
+    Send(button.down, button.held, Point(x, y));
 }
 
-void GuiInput::Up(int x, int y) {
-    Move(x, y);
-    Send(wm::kLeftButtonUp, 0, Point(x, y));
+void GuiInput::Release(const Button& button, int x, int y, bool move) {
+    if (move)
+        Move(x, y);
+    Send(button.up, 0, Point(x, y));
 }
 
+void GuiInput::Down(int x, int y) { Press(kLeft, x, y); }
+void GuiInput::Up(int x, int y) { Release(kLeft, x, y, true); }
 void GuiInput::Click(int x, int y) {
-    Down(x, y);
-    Send(wm::kLeftButtonUp, 0, Point(x, y));
+    Press(kLeft, x, y);
+    Release(kLeft, x, y, false);
 }
 
-void GuiInput::RightDown(int x, int y) {
-    Move(x, y);
-    Send(wm::kRightButtonDown, 2, Point(x, y));
-}
-
-void GuiInput::RightUp(int x, int y) {
-    Move(x, y);
-    Send(wm::kRightButtonUp, 0, Point(x, y));
-}
-
+void GuiInput::RightDown(int x, int y) { Press(kRight, x, y); }
+void GuiInput::RightUp(int x, int y) { Release(kRight, x, y, true); }
 void GuiInput::RightClick(int x, int y) {
-    RightDown(x, y);
-    Send(wm::kRightButtonUp, 0, Point(x, y));
+    Press(kRight, x, y);
+    Release(kRight, x, y, false);
 }
 
-void GuiInput::MiddleDown(int x, int y) {
-    Move(x, y);
-    Send(wm::kMiddleButtonDown, 0x10, Point(x, y));
-}
-
-void GuiInput::MiddleUp(int x, int y) {
-    Move(x, y);
-    Send(wm::kMiddleButtonUp, 0, Point(x, y));
-}
-
+void GuiInput::MiddleDown(int x, int y) { Press(kMiddle, x, y); }
+void GuiInput::MiddleUp(int x, int y) { Release(kMiddle, x, y, true); }
 void GuiInput::MiddleClick(int x, int y) {
-    MiddleDown(x, y);
-    Send(wm::kMiddleButtonUp, 0, Point(x, y));
+    Press(kMiddle, x, y);
+    Release(kMiddle, x, y, false);
 }
 
 void GuiInput::Wheel(int steps) {

@@ -38,7 +38,15 @@ public:
     void Ctrl(char letter);
 
 private:
+    struct Button;
+    static const Button kLeft;
+    static const Button kRight;
+    static const Button kMiddle;
+
     void Send(uint32_t message, uint64_t wParam, int64_t lParam);
+    // A press moves the mouse to its point first; a release may.
+    void Press(const Button& button, int x, int y);
+    void Release(const Button& button, int x, int y, bool move);
 
     KEngine2& app_;
     FakeKeyState& keys_;

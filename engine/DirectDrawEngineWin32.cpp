@@ -266,6 +266,21 @@ void DirectDrawEngine::EndSceneInternal() {
     ++frame_;
 }
 
+// Under Wine, DirectDraw shows the frame's blit to the screen from a drawing
+// thread of its own (the command stream, on unless csmt is switched off), on
+// the X connection, after Blt has returned: a message box made meanwhile on
+// the main thread has deadlocked both inside Xlib. A lock of the primary
+// surface waits until that thread is done with it. The queued blits between
+// surfaces in system memory reach no display and need no waiting for.
+void DirectDrawEngine::FinishFramesInternal() {
+    if (!primary_)
+        return;
+    DDSURFACEDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    if (SUCCEEDED(primary_->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr)))
+        primary_->Unlock(desc.lpSurface);
+}
+
 // Always the back buffer, also while drawing into the buffer.
 void DirectDrawEngine::ClearSceneInternal(uint32_t color) {
     DDBLTFX fill = {};

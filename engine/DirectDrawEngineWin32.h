@@ -54,6 +54,8 @@ protected:
     void EndBufferInternal() override;
     void RenderBufferInternal(float x, float y, float w, float h, float sourceWidth, float sourceHeight) override;
     void ReleaseSpriteInternal(Sprite* sprite) override;
+    // A read-only lock of the primary surface, let go at once.
+    void FinishFramesInternal() override;
 
 private:
     HWND Window() const;

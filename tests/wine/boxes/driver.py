@@ -28,7 +28,6 @@ be given more than once), --boxes, --csmt off, --load N busy loops beside the
 program, and --unfinished, with which the program takes the application's
 before-box hook away again.
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -66,7 +65,6 @@ class LowPriorityDisplay:
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=lambda: os.nice(19))
         os.close(write_end)
-        number = b""
         with os.fdopen(read_end, "rb") as pipe:
             number = pipe.readline().strip()
         if not number:

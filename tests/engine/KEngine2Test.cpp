@@ -450,7 +450,8 @@ TEST(BoxesOverFrames, TheFinishingFollowsTheEngineAndGoesWithIt) {
         platform::SetMessageBoxes(&boxes);
         platform::ShowMessageBox("text", "without an application", platform::kMbOk);
     }
-    EXPECT_EQ(boxes.captions, (std::vector<std::string>{"after a switch", "without an engine", "without an application"}));
+    EXPECT_EQ(boxes.captions,
+              (std::vector<std::string>{"after a switch", "without an engine", "without an application"}));
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ void DirectDrawEngine::ReleaseObjects() {
     }
     drawingToBuffer_ = false;
     ReleaseAndClear(backBuffer_);
+    ReleaseAndClear(finishTarget_);
     ReleaseAndClear(primary_);
     ReleaseAndClear(windowClipper_);
     ReleaseAndClear(sharedClipper_);
@@ -183,6 +184,11 @@ bool DirectDrawEngine::InitInternal() {
     black.dwSize = sizeof(black);
     black.dwFillColor = ToSurfaceColor(0, 0, 0);
     buffer->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | kQueued, &black);
+
+    // The pixel FinishFramesInternal blits into; without it a box comes up
+    // over frames that may not be finished, which only Wine minds.
+    HRESULT unused;
+    finishTarget_ = CreateOffscreenSurface(1, 1, kComposeMemory, false, unused);
 
     if (FAILED(hr = directDraw_->CreateClipper(0, &bufferClipper_, nullptr))) {
         bufferClipper_ = nullptr;
@@ -264,6 +270,22 @@ void DirectDrawEngine::EndSceneInternal() {
     if (primaryFlips_)
         primary_->Flip(backBuffer_, DDFLIP_WAIT);
     ++frame_;
+}
+
+// Under Wine every blit runs on a drawing thread of DirectDraw's own (the
+// command stream, on unless csmt is switched off), and the frame's blit to the
+// screen is followed there by an update of the window on the X connection,
+// after Blt has returned: a message box made meanwhile on the main thread has
+// deadlocked both inside Xlib. A blit without DDBLT_ASYNC returns only once
+// that thread has run it, and the thread runs what was handed to it before
+// first: one pixel copied into a surface of its own waits for the frame. (A
+// lock of the primary surface would wait as well, but on Windows it locks the
+// whole screen.)
+void DirectDrawEngine::FinishFramesInternal() {
+    if (!finishTarget_ || !backBuffer_)
+        return;
+    RECT pixel = {0, 0, 1, 1};
+    finishTarget_->Blt(&pixel, backBuffer_, &pixel, DDBLT_WAIT, nullptr);
 }
 
 // Always the back buffer, also while drawing into the buffer.

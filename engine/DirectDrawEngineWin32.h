@@ -54,6 +54,8 @@ protected:
     void EndBufferInternal() override;
     void RenderBufferInternal(float x, float y, float w, float h, float sourceWidth, float sourceHeight) override;
     void ReleaseSpriteInternal(Sprite* sprite) override;
+    // A synchronous blit of one pixel into finishTarget_.
+    void FinishFramesInternal() override;
 
 private:
     HWND Window() const;
@@ -73,6 +75,9 @@ private:
     IDirectDrawClipper* bufferClipper_ = nullptr;
     IDirectDrawSurface* primary_ = nullptr;
     IDirectDrawSurface* backBuffer_ = nullptr;
+    // One pixel in system memory that FinishFramesInternal blits into; null
+    // when it could not be made.
+    IDirectDrawSurface* finishTarget_ = nullptr;
     Sprite* bufferSprite_ = nullptr;
     bool drawingToBuffer_ = false;
     // The primary surface is part of a flipping chain (never in windowed mode).

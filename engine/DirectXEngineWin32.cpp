@@ -8,6 +8,9 @@
 namespace {
 
 const DWORD kScreenVertexFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+// How long FinishFrames waits for the device at most: far longer than any
+// frame takes, short enough that a box still comes up over a hung device.
+const DWORD kFinishWaitMs = 2000;
 
 template <typename T>
 void ReleaseAndClear(T*& object) {
@@ -247,6 +250,25 @@ void DirectXEngine::RenderSpriteBatchInternal(Sprite* sprite, const BatchQuad* q
 }
 
 void DirectXEngine::DrawWaitingInternal() { queue_.Flush(); }
+
+// Under Wine the device runs its commands on a thread of its own (the
+// command stream, on unless csmt is switched off), and a present there talks
+// to the X server: a message box made meanwhile on the main thread has
+// deadlocked both inside Xlib. The query's answer comes once that thread has
+// run everything before it, the last present included.
+void DirectXEngine::FinishFramesInternal() {
+    if (!device_)
+        return;
+    IDirect3DQuery9* query = nullptr;
+    if (FAILED(device_->CreateQuery(D3DQUERYTYPE_EVENT, &query)))
+        return;
+    if (SUCCEEDED(query->Issue(D3DISSUE_END))) {
+        const DWORD start = ::GetTickCount();
+        while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && ::GetTickCount() - start < kFinishWaitMs)
+            ::Sleep(1);
+    }
+    query->Release();
+}
 
 void DirectXEngine::DrawQueued(const Sprite* image, const std::vector<ScreenVertex>& triangles) {
     device_->SetTexture(0, image ? static_cast<IDirect3DTexture9*>(image->object) : nullptr);

@@ -60,6 +60,10 @@ protected:
     void RenderBatchInternal(const ScreenVertex* vertices, int count) override;
     void ReleaseSpriteInternal(Sprite* sprite) override;
     void DrawWaitingInternal() override;
+    // An event query issued behind everything handed to the device and
+    // polled with a flush until the device has passed it, for two seconds
+    // at most (a lost device never answers it).
+    void FinishFramesInternal() override;
 
 private:
     HWND Window() const;

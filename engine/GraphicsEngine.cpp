@@ -113,6 +113,11 @@ void GraphicsEngine::ReleaseSprite(Sprite* sprite) {
     sprite->engine = nullptr;
 }
 
+// Not after DrawWaitingInternal: the quads that wait are the client's own
+// memory, which no thread of the driver reads; drawing them would only hand
+// the driver more work to wait for.
+void GraphicsEngine::FinishFrames() { FinishFramesInternal(); }
+
 void GraphicsEngine::ReleaseOldImage(Sprite* sprite) {
     if (sprite && sprite->engine)
         sprite->engine->ReleaseSprite(sprite);
@@ -153,3 +158,4 @@ void GraphicsEngine::RenderBufferInternal(float, float, float, float, float, flo
 void GraphicsEngine::SetNearestFilteringInternal(bool) {}
 uint8_t* GraphicsEngine::ReadScreenInternal(int, int, int, int) { return nullptr; }
 void GraphicsEngine::ReleaseSpriteInternal(Sprite*) {}
+void GraphicsEngine::FinishFramesInternal() {}

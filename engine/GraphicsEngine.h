@@ -98,6 +98,13 @@ public:
     // stays and can be given a new image by GenerateSprite.
     void ReleaseSprite(Sprite* sprite);
 
+    // Waits until the drawing API has done the work already handed to it, the
+    // presents included, so that no thread of the driver draws any more. The
+    // application runs it before every message box (platform::SetBeforeMessageBox).
+    // Quads waiting in the back end's queue stay where they are: a box may come
+    // in the middle of a frame, which goes on after it as it would have.
+    void FinishFrames();
+
     // Images this engine holds now, and how many it made and freed so far:
     // what a long run watches for leaks.
     size_t LiveSprites() const { return sprites_.size(); }
@@ -146,6 +153,8 @@ protected:
 
     // Frees the back end's object of one sprite (texture name, texture, surface).
     virtual void ReleaseSpriteInternal(Sprite* sprite);
+    // The base has handed nothing on.
+    virtual void FinishFramesInternal();
 
     // A back end's GenerateSprite calls this before it gives the sprite an
     // image: an image the sprite already has (from this engine or another one)

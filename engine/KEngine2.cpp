@@ -79,6 +79,8 @@ void KEngine2::UpdateFps(bool showInTitle) {
 }
 
 void KEngine2::DestroyEngine() {
+    if (engine)
+        platform::SetBeforeMessageBox(nullptr);
     delete engine;
     engine = nullptr;
 }
@@ -111,6 +113,10 @@ bool KEngine2::CreateGraphicsEngine(int type) {
         if (!engine->Init()) {
             engineFailure = engine->failure.empty() ? "its start failed" : engine->failure;
             DestroyEngine();
+        } else {
+            // No box while the back end's driver may still be presenting (see
+            // GraphicsEngine::FinishFrames); the hook goes with the engine.
+            platform::SetBeforeMessageBox([this] { engine->FinishFrames(); });
         }
     }
     // The font is made again even without an engine: it then draws nothing,

@@ -149,6 +149,14 @@ void OpenGLEngine::EndSceneInternal() {
     ::SwapBuffers(deviceContext_);
 }
 
+// This back end's calls run on the main thread, which also shows the boxes,
+// so nothing of it can be on the X connection while a box is made; a driver
+// that draws on threads of its own finishes them here all the same.
+void OpenGLEngine::FinishFramesInternal() {
+    if (renderingContext_)
+        glFinish();
+}
+
 // The colour also stays the clear colour for EndBufferInternal's clear.
 void OpenGLEngine::ClearSceneInternal(uint32_t color) {
     float rgba[4];

@@ -50,6 +50,8 @@ protected:
     void ReleaseSpriteInternal(Sprite* sprite) override;
     void DrawWaitingInternal() override;
     void PrepareStretchInternal(float sourceWidth, float sourceHeight) override;
+    // glFinish.
+    void FinishFramesInternal() override;
 
 private:
     HWND Window() const;

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <atomic>
+#include <utility>
 
 namespace platform {
 
@@ -19,6 +20,7 @@ std::atomic<Clock*> g_clock{nullptr};
 KeyState* g_keys = nullptr;
 Clipboard* g_clipboard = nullptr;
 MessageBoxes* g_boxes = nullptr;
+std::function<void()> g_beforeBox;
 Shell* g_shell = nullptr;
 Process* g_process = nullptr;
 KnownFolders* g_folders = nullptr;
@@ -38,6 +40,13 @@ void SetClipboard(Clipboard* clipboard) { g_clipboard = clipboard; }
 
 MessageBoxes& GetMessageBoxes() { return g_boxes ? *g_boxes : SystemMessageBoxes(); }
 void SetMessageBoxes(MessageBoxes* boxes) { g_boxes = boxes; }
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style, void* owner) {
+    if (g_beforeBox)
+        g_beforeBox();
+    return GetMessageBoxes().Show(text, caption, style, owner);
+}
+void SetBeforeMessageBox(std::function<void()> hook) { g_beforeBox = std::move(hook); }
 
 Shell& GetShell() { return g_shell ? *g_shell : SystemShell(); }
 void SetShell(Shell* shell) { g_shell = shell; }

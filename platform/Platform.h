@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -117,11 +118,17 @@ void SetShell(Shell* shell);
 Process& GetProcess();
 void SetProcess(Process* process);
 
+// Every box of the program is shown through this one call. It runs the
+// before-box hook first, then asks the box service (GetMessageBoxes).
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style, void* owner = nullptr);
+// What must happen before any box is made, on the thread that shows it; an
+// empty function for nothing. The application object lets its drawing back
+// end finish the frames it has handed on (GraphicsEngine::FinishFrames):
+// under Wine a drawing thread still presenting a frame on the X connection
+// while the box's window is made can deadlock both threads inside Xlib.
+void SetBeforeMessageBox(std::function<void()> hook);
+
 // Shorthands for the calls above.
-inline int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style,
-                          void* owner = nullptr) {
-    return GetMessageBoxes().Show(text, caption, style, owner);
-}
 inline bool OpenInShell(const std::string& target, const std::string& parameters = std::string(),
                         int showCommand = kSwShowNormal) {
     return GetShell().Open(target, parameters, showCommand);

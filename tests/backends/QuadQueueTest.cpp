@@ -78,6 +78,7 @@ protected:
     }
     void RenderBatchInternal(const ScreenVertex*, int) override { Note("RenderBatch"); }
     void ReleaseSpriteInternal(Sprite* sprite) override { Note("Release " + Name(sprite)); }
+    void FinishFramesInternal() override { Note("FinishFrames"); }
 
 private:
     static std::string Name(const Sprite* image) {
@@ -188,6 +189,14 @@ TEST(QuadQueue, WhatWaitsIsDrawnBeforeAnythingThatIsNoQueuedQuad) {
              f.engine.GenerateSprite(&f.b, nullptr, false);  // a new image frees the old one
          },
          {"draw A: 1", "Release A", "draw B: 2", "Release B"}},
+        {"finishing the frames before a box leaves what waits to the frame, which goes on after the box",
+         [](Fixture& f) {
+             f.Rect(1);
+             f.engine.FinishFrames();
+             f.Rect(2);
+             f.engine.EndScene();
+         },
+         {"FinishFrames", "draw -: 1 2", "EndScene"}},
         {"reset: what waits is dropped, and the next quad starts afresh",
          [](Fixture& f) {
              f.Draw(f.a, 1);

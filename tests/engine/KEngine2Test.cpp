@@ -1,8 +1,10 @@
 // The application object: window messages into input events, the frame
-// counter in the title, and replacing the drawing engine.
+// counter in the title, replacing the drawing engine, and message boxes
+// only once the engine has finished its frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "engine/Graphics.h"
 #include "engine/SpriteStore.h"
 #include "engine/WindowMessages.h"
+#include "platform/Platform.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -358,6 +361,97 @@ TEST_F(EngineSwitchTest, UnknownTypeLeavesNoEngine) {
         EXPECT_EQ(app().engineType, type);
         ExpectEveryImageReleasedOnce(oldSerial);
     }
+}
+
+// --- Message boxes over the drawing engine ---
+
+// A box service that notes, for every box, the calls the application's
+// engine had had when the box came (none without an application or engine).
+class BoxesSeeingTheEngine : public platform::MessageBoxes {
+public:
+    int Show(const std::string&, const std::string& caption, unsigned, void*) override {
+        captions.push_back(caption);
+        const RecordingEngine* engine = g_app ? static_cast<RecordingEngine*>(g_app->engine) : nullptr;
+        engineCalls.push_back(engine ? engine->Log() : std::vector<std::string>());
+        return platform::kIdOk;
+    }
+    std::vector<std::string> captions;
+    std::vector<std::vector<std::string>> engineCalls;
+};
+
+// Under Wine a box made while the driver's thread still presented a frame
+// deadlocked the program: every box comes once the engine has finished what
+// it was handed, whether between frames or in the middle of one, and the
+// frame goes on after it.
+TEST(BoxesOverFrames, EveryBoxComesOnceTheEngineHasFinishedItsFrames) {
+    const struct {
+        const char* name;
+        std::function<void(KEngine2&)> steps;
+        std::vector<std::vector<std::string>> engineCalls;  // at each box
+        std::vector<std::string> after;                     // the engine's calls once all is done
+    } cases[] = {
+        {"between frames",
+         [](KEngine2& app) {
+             app.engine->BeginScene();
+             app.engine->EndScene();
+             platform::ShowMessageBox("text", "first", platform::kMbOk);
+         },
+         {{"BeginScene()", "EndScene()", "FinishFrames()"}},
+         {"BeginScene()", "EndScene()", "FinishFrames()"}},
+        {"in the middle of a frame, which goes on after it",
+         [](KEngine2& app) {
+             app.engine->BeginScene();
+             app.engine->RenderRectangle(0xFF00FF00u, 1, 2, 3, 4, 0, false);
+             platform::ShowMessageBox("text", "first", platform::kMbOk);
+             app.engine->EndScene();
+         },
+         {{"BeginScene()", "RenderRectangle(0xff00ff00, 1, 2, 3, 4)", "FinishFrames()"}},
+         {"BeginScene()", "RenderRectangle(0xff00ff00, 1, 2, 3, 4)", "FinishFrames()", "EndScene()"}},
+        {"each of two boxes in a row",
+         [](KEngine2&) {
+             platform::ShowMessageBox("text", "first", platform::kMbYesNo);
+             platform::ShowMessageBox("text", "second", platform::kMbOk);
+         },
+         {{"FinishFrames()"}, {"FinishFrames()", "FinishFrames()"}},
+         {"FinishFrames()", "FinishFrames()"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp test;
+        BoxesSeeingTheEngine boxes;
+        platform::SetMessageBoxes(&boxes);
+        test.engine()->Clear();
+        c.steps(*test.app);
+        EXPECT_EQ(boxes.engineCalls, c.engineCalls);
+        EXPECT_EQ(test.engine()->Log(), c.after);
+    }
+}
+
+// The hook goes with the engine that installed it: a box after a switch
+// finishes the new engine only, and one without an engine or without an
+// application comes all the same (a hook left behind would reach a freed
+// engine).
+TEST(BoxesOverFrames, TheFinishingFollowsTheEngineAndGoesWithIt) {
+    BoxesSeeingTheEngine boxes;
+    {
+        TestApp test;
+        platform::SetMessageBoxes(&boxes);
+        ASSERT_TRUE(test.app->CreateGraphicsEngine(kEngineOpenGL));
+        test.engine()->Clear();
+        platform::ShowMessageBox("text", "after a switch", platform::kMbOk);
+        EXPECT_EQ(test.engine()->Log(), std::vector<std::string>{"FinishFrames()"});
+
+        RecordingEngine::failingTypes = {kEngineDirectDraw};
+        EXPECT_FALSE(test.app->CreateGraphicsEngine(kEngineDirectDraw));
+        platform::ShowMessageBox("text", "without an engine", platform::kMbOk);
+    }
+    {
+        FakePlatform fakes;
+        platform::SetMessageBoxes(&boxes);
+        platform::ShowMessageBox("text", "without an application", platform::kMbOk);
+    }
+    EXPECT_EQ(boxes.captions,
+              (std::vector<std::string>{"after a switch", "without an engine", "without an application"}));
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 
 Reads every `#include "..."` of the program's folders and fails on a folder edge
 that the table below does not allow; also checks that every library declares
-in CMake (velmora_library ... DEPENDS) the lower libraries it includes, and
-that only Windows glue (*Win32.cpp, *Win32.h) includes the Windows headers.
+in CMake (velmora_library ... DEPENDS) the lower libraries it includes, that
+only Windows glue (*Win32.cpp, *Win32.h) includes the Windows headers, and that
+only the platform's box service calls the system's message box.
 
     layers.py [--root DIR]            check, exit status 1 on a violation
     layers.py [--root DIR] --graph    print the folder-level include graph
@@ -64,6 +65,12 @@ WINDOWS_HEADERS = {
     "windows.h", "winsock2.h", "ws2tcpip.h", "ddraw.h", "d3d9.h", "d3dx9.h", "gl/gl.h",
     "shellapi.h", "shlobj.h", "mmsystem.h", "windowsx.h", "commctrl.h",
 }
+
+# The system's message box is shown by the platform's box service alone:
+# platform::ShowMessageBox first has the drawing back end finish its frames,
+# without which a box under Wine could deadlock the program.
+SYSTEM_BOX = re.compile(r"\bMessageBox(?:A|W|Ex[AW]|Indirect[AW])\s*\(")
+BOX_SERVICE = "platform/PlatformWin32.cpp"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 SOURCE_SUFFIXES = (".cpp", ".h")
@@ -168,6 +175,18 @@ def windows_header_violations(root):
     return problems
 
 
+def system_box_violations(root):
+    problems = []
+    for path in source_files(root, program_folders()):
+        if path == BOX_SERVICE:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            for number, line in enumerate(source, 1):
+                if SYSTEM_BOX.search(line):
+                    problems.append(f"{path}:{number}: a message box goes through platform::ShowMessageBox")
+    return problems
+
+
 LIBRARY = re.compile(r"velmora_library\(\s*(\w+)([^)]*)\)", re.S)
 
 
@@ -248,7 +267,8 @@ def main():
     if args.graph:
         print(graph(root))
         return 0
-    problems = layer_violations(root) + windows_header_violations(root) + dependency_violations(root)
+    problems = (layer_violations(root) + windows_header_violations(root) + system_box_violations(root)
+                + dependency_violations(root))
     for problem in problems:
         print(problem)
     if problems:

@@ -51,13 +51,13 @@ def problems(files):
     with tempfile.TemporaryDirectory() as root:
         write_tree(root, files)
         return (layers.layer_violations(root) + layers.windows_header_violations(root)
-                + layers.dependency_violations(root))
+                + layers.system_box_violations(root) + layers.dependency_violations(root))
 
 
 class LayersTest(unittest.TestCase):
     def test_the_program_follows_its_layers(self):
         found = (layers.layer_violations(ROOT) + layers.windows_header_violations(ROOT)
-                 + layers.dependency_violations(ROOT))
+                 + layers.system_box_violations(ROOT) + layers.dependency_violations(ROOT))
         self.assertEqual(found, [], "\n" + "\n".join(found))
 
     def test_a_tree_that_follows_the_layers_passes(self):
@@ -76,6 +76,8 @@ class LayersTest(unittest.TestCase):
             ("client/Bad.cpp", '#include "tests/support/TestApp.h"\n', "client/ may not include tests/"),
             ("engine/Bad.cpp", "#include <windows.h>\n", "engine/Bad.cpp:1: <windows.h> belongs in a *Win32 file"),
             ("newfolder/Thing.cpp", '#include "engine/KEngine2.h"\n', "newfolder/ is in no layer"),
+            ("engine/BadWin32.cpp", '#include <windows.h>\nvoid Warn() { ::MessageBoxA(0, "a", "b", 0); }\n',
+             "engine/BadWin32.cpp:2: a message box goes through platform::ShowMessageBox"),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path, text=text):

@@ -111,6 +111,8 @@ bool RecordingEngine::BeginSceneInternal() {
 
 void RecordingEngine::EndSceneInternal() { Record("EndScene", {}); }
 
+void RecordingEngine::FinishFramesInternal() { Record("FinishFrames", {}); }
+
 void RecordingEngine::RenderRectangleInternal(uint32_t color, float x, float y, float w, float h, float angle,
                                               bool rotate) {
     if (rotate)

@@ -95,6 +95,7 @@ protected:
     uint8_t* ReadScreenInternal(int x, int y, int w, int h) override;
     void RenderBatchInternal(const ScreenVertex* vertices, int count) override;
     void ReleaseSpriteInternal(Sprite* sprite) override;
+    void FinishFramesInternal() override;
 
 private:
     // A number argument, or a colour (printed in hex).

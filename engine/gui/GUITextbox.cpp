@@ -506,14 +506,12 @@ void GUITextbox::Draw() {
     const int penX = x + kMargin;
     int line = 0;
     int lineY = LineY(0);
-    // The band of the line being drawn: its selection shade and its caret.
-    PixelRect band = LineRect(0);
     const bool hasSelection = selStart != selEnd;
     const int lo = int(std::min(selStart, selEnd));
     const int hi = int(std::max(selStart, selEnd));
     bool caretFound = caret == 0 && firstVisible == 0;
     int caretX = penX;
-    PixelRect caretBand = band;
+    int caretY = lineY;
     uint32_t color = textColor;
     select(color);
     int offset = 0;
@@ -523,19 +521,17 @@ void GUITextbox::Draw() {
         if (c == 10 || c == 13) {
             ++line;
             lineY = LineY(line);
-            band = LineRect(line);
             offset = 0;
         } else if (c >= 32) {
             const int advance = Advance(c);
             const int index = j + firstVisible;
             if (hasSelection && lo <= index && index < hi) {
-                const PixelRect shade = PixelRect::Sized(penX + offset, band.top, advance, band.Height()).Within(band);
-                if (!shade.Empty()) {
-                    if (font)
-                        font->FlushBatch();
-                    graphics->RenderRectangle(kSelectionShade, shade.left, shade.top, shade.Width(), shade.Height());
-                    select(color);
-                }
+                // The shade keeps the line's own pixels, from one below its top;
+                // where the mouse finds the line is LineRect, around its letters.
+                if (font)
+                    font->FlushBatch();
+                graphics->RenderRectangle(kSelectionShade, penX + offset, lineY + 1, advance, kLineHeight);
+                select(color);
             }
             if (font && c != 32) {
                 const int cell = c - 32;
@@ -548,7 +544,7 @@ void GUITextbox::Draw() {
         if (j + firstVisible + 1 == caret) {
             caretFound = true;
             caretX = penX + offset;
-            caretBand = band;
+            caretY = lineY;
         }
         if (c == 1) {
             color = CodeColor(displayText, k);
@@ -568,11 +564,9 @@ void GUITextbox::Draw() {
         font->ResetColor();
     }
 
-    // The caret blinks: 500 ms on, 500 ms off. It stands in its line's band,
-    // one pixel below the band's top, over the letters' height.
+    // The caret blinks: 500 ms on, 500 ms off.
     GUIManager* manager = GetManager();
-    const PixelRect caretBox = PixelRect::Sized(caretX, caretBand.top + 1, 1, kCaretHeight).Within(caretBand);
-    if (!ReadOnly() && !HasFlag(kDisabled) && caretFound && !caretBox.Empty() && manager && manager->focus == this &&
+    if (!ReadOnly() && !HasFlag(kDisabled) && caretFound && manager && manager->focus == this &&
         (GetTicks() / 500) % 2 == 1)
-        graphics->RenderRectangle(textColor, caretBox.left, caretBox.top, caretBox.Width(), caretBox.Height());
+        graphics->RenderRectangle(textColor, caretX, caretY + 1, 1, kCaretHeight);
 }

@@ -293,10 +293,10 @@ TEST_F(GUITextboxTest, APressOnASingleLineFieldPlacesTheCaretUnderThePointerAtAn
     }
 }
 
-// The selection's shade and the caret stand in their line's band, over the
-// letters from ascenders to descenders: the shade covers none of the line
-// above, and the caret none of the frame.
-TEST_F(GUITextboxTest, TheShadeAndTheCaretStandInTheBandOfTheirLetters) {
+// The mouse finds a line in the band around its letters, but the selection's
+// shade and the caret keep their places: one pixel below the line's top, 14
+// and 12 pixels high.
+TEST_F(GUITextboxTest, TheShadeAndTheCaretKeepTheirPlacesOnTheLine) {
     test.LoadFont(MakeLetterGlyphSheet());
     GUITextbox* lines = Log(300, 62, false);
     for (const char* line : {"mkm", "mkm"})
@@ -304,7 +304,7 @@ TEST_F(GUITextboxTest, TheShadeAndTheCaretStandInTheBandOfTheirLetters) {
     lines->selStart = 5;  // the k of line 1
     lines->selEnd = 6;
     const std::string shade =
-        "RenderRectangle(0x80808080, " + std::to_string(10 + 5 + Width("m")) + ", 30, " + std::to_string(Width("k")) +
+        "RenderRectangle(0x80808080, " + std::to_string(10 + 5 + Width("m")) + ", 26, " + std::to_string(Width("k")) +
         ", 14)";
     EXPECT_TRUE(Drew(Frame(), shade)) << shade;
 
@@ -312,8 +312,8 @@ TEST_F(GUITextboxTest, TheShadeAndTheCaretStandInTheBandOfTheirLetters) {
     gui().focus = field;
     field->SetText("mkm");
     test.platform.clock.Advance(500);
-    // The letters run from 110 to 122.
-    const std::string caret = "RenderRectangle(0xffc8c8c8, " + std::to_string(10 + 5 + Width("mkm")) + ", 111, 1, 12)";
+    // The line's top is the field's middle less 7.
+    const std::string caret = "RenderRectangle(0xffc8c8c8, " + std::to_string(10 + 5 + Width("mkm")) + ", 106, 1, 12)";
     EXPECT_TRUE(Drew(Frame(), caret)) << caret;
 }
 
@@ -528,8 +528,7 @@ TEST_F(GUITextboxTest, CaretBlinksOnlyInTheFocusedEditableBox) {
     GUITextbox* box = Field();
     input.Type("ab");
     const int caretX = 10 + 5 + Width("ab");
-    // In the line's band, cut by the bottom frame of this 20-pixel field.
-    const std::string caret = "RenderRectangle(0xffc8c8c8, " + std::to_string(caretX) + ", 18, 1, 11)";
+    const std::string caret = "RenderRectangle(0xffc8c8c8, " + std::to_string(caretX) + ", 14, 1, 12)";
     // The clock starts at 0: even half-seconds off, odd ones on.
     EXPECT_FALSE(Drew(Frame(), caret));
     test.platform.clock.Advance(500);

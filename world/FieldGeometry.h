@@ -4,8 +4,7 @@
 
 // Where the map view's squares lie on the screen and which square a screen
 // point shows: the floors draw their squares from PictureSquare and
-// PictureCreature, the labels over the creatures map their places through
-// ScreenX and ScreenY, and the clicks, drags, drops, the context menu's
+// PictureCreature, and the clicks, drags, drops, the context menu's
 // creatures and the hover mark ask SquareAt and CreatureRect, which invert
 // exactly that drawing. A second formula for either side would let the mouse
 // name a neighbour of the square the player sees under it.

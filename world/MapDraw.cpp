@@ -285,11 +285,11 @@ void Map::DrawCreatures() {
     const int cx = camera->GetX();
     const int cy = camera->GetY();
     const int cz = camera->GetZ();
-    // Drawn on the screen over the scaled picture: each place is worked out
-    // in the picture and mapped once, so that a label stays over the square
-    // its creature answers over.
-    const FieldGeometry field = Field();
-    constexpr int kQuarter = FieldGeometry::kSquare / 4;
+    // Drawn on the screen over the scaled picture, the walk and the scroll
+    // scaled to the tile.
+    const int sx = viewOffsetX * tileWidth / 32;
+    const int sy = viewOffsetY * tileHeight / 32;
+    const float scale = float(tileWidth) / 32.0f;
     const uint32_t now = GetTicks();
 
     for (const auto& entry : creatures) {
@@ -302,10 +302,11 @@ void Map::DrawCreatures() {
         const Creature* last = creature;
         for (int guard = 0; last->clone && last->clone->AsCreature() && guard < 8; ++guard)
             last = last->clone->AsCreature();
-        const PixelRect square =
-            field.PictureCreature(creature->position.x - cx, creature->position.y - cy, ox, oy, last->drawOrder);
-        const int centreX = field.ScreenX(square.left + kQuarter);
-        const int topY = field.ScreenY(square.top - kQuarter) - 20;
+        const int d = last->drawOrder;
+        const int centreX = (creature->position.x - cx) * tileWidth + tileWidth / 2 - tileWidth / 4 + viewX +
+                            int(float(ox) * scale) - sx - d * tileWidth / 4;
+        const int topY = (creature->position.y - cy) * tileHeight - tileHeight / 4 + viewY - 20 +
+                         int(float(oy) * scale) - sy - d * tileHeight / 4;
 
         // Health is a server byte up to 255: drawn as 0 to 100 so that the
         // colour stays within its channels and the bar within its frame.
@@ -354,9 +355,8 @@ void Map::DrawCreatures() {
     }
 
     if (barVisible > 0) {
-        const PixelRect square = field.PictureSquare(barPos.x - cx, barPos.y - cy);
-        const int x = field.ScreenX(square.left + FieldGeometry::kSquare / 2);
-        const int y = field.ScreenY(square.top + FieldGeometry::kSquare / 2);
+        const int x = tileWidth / 2 + (barPos.x - cx) * tileWidth + viewX - sx;
+        const int y = tileHeight / 2 + (barPos.y - cy) * tileHeight + viewY - sy;
         // The value is a server byte: drawn as 0 to 100, within the frame.
         const int percent = std::min(100, std::max(0, int(barPercent)));
         graphics->RenderRectangle(kBlack, x - 16, y - 4, 32, 6);

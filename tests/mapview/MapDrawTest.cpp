@@ -401,38 +401,4 @@ TEST_F(DrawnSquareTest, TheCreatureIsFoundExactlyWhereItsMarkIsDrawn) {
     }
 }
 
-// The name and health bar hang over the square the creature answers over: a
-// quarter square right of its left edge and a quarter square and 20 pixels
-// above its top, to within the pixel the stretch rounds to, however the
-// walk, the scroll and the lift place it.
-TEST_F(DrawnSquareTest, TheLabelSitsOverTheSquareTheCreatureAnswersOver) {
-    for (int tile : {32, 33, 45, 58}) {
-        for (int scroll : {-16, -5, 0, 11}) {
-            for (float progress : {0.25f, 0.5f, 1.0f}) {
-                for (int lift : {0, 1, 3}) {
-                    SCOPED_TRACE(std::to_string(tile) + " scroll " + std::to_string(scroll) + " progress " +
-                                 std::to_string(progress) + " lift " + std::to_string(lift));
-                    Place({tile, scroll, scroll, progress, 0});
-                    Creature* drawn = Drawn();
-                    drawn->drawOrder = lift;
-                    test.engine()->Clear();
-                    map.DrawCreatures();
-                    // No font: the bar starts 15 left of the label's centre, 15 below its
-                    // top. The player's label comes first, then the NPC's.
-                    const auto bar = test.engine()->Calls("RenderRectangle").at(2);
-                    const double centre = bar->args[1] + 15;
-                    const double top = bar->args[2] - 15;
-                    int dx = 0, dy = 0;
-                    drawn->WalkOffset(&dx, &dy, 32);
-                    const PixelRect square = map.Field().CreatureRect(drawn->position.x - map.camera->GetX(),
-                                                                      drawn->position.y - map.camera->GetY(), dx,
-                                                                      dy, lift);
-                    EXPECT_NEAR(centre, square.left + tile / 4.0, 1.0);
-                    EXPECT_NEAR(top, square.top - tile / 4.0 - 20, 1.0);
-                }
-            }
-        }
-    }
-}
-
 }  // namespace

@@ -203,7 +203,7 @@ void KEngine2::ReleaseButton(int button, int32_t upType, int x, int y) {
     ReleaseMouse();
     HeldButton& held = heldButtons[button];
     const uint32_t input = held.input ? held.input : NewInput();
-    const bool taken = held.input && held.taken;
+    const bool taken = held.taken;
     held = HeldButton();
     QueueEvent(upType, x, y, taken ? 1 : 0, input);
     if (upType == InputEvent::LeftUp && ToGui(input))

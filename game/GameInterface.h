@@ -221,10 +221,10 @@ private:
     void OnMouseMove(int x, int y);
     // popupTook: the GUI's open menu or book took the press (InputEvent::c),
     // or, on a release, its press.
-    void OnLeftDown(int x, int y, bool popupTook = false);
-    void OnLeftUp(int x, int y, bool popupTook = false);
+    void OnLeftDown(int x, int y, bool popupTook);
+    void OnLeftUp(int x, int y, bool popupTook);
     void OnRightDown(int x, int y);
-    void OnRightUp(int x, int y, bool popupTook = false);
+    void OnRightUp(int x, int y, bool popupTook);
     void OnWheel(int x, int y, int delta);
     // Enter: sends the chat line, or opens it in hotkey mode. False when the
     // key is a dialog's (it pressed a button or was typed in a dialog).

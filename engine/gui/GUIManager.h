@@ -100,7 +100,6 @@ public:
     // it leaves the tree or ClearPopup names it.
     void SetPopup(GUIControl* window, void (*close)(void*), void* context);
     void ClearPopup(const GUIControl* window);
-    GUIControl* Popup() const { return popup_; }
     void DeleteLater(int32_t id);
     // Id 0 finds the root.
     GUIControl* FindControl(int32_t id);

@@ -21,8 +21,9 @@ class GUIScrollbar;
 // Layout: the text starts 5 px right of the left edge, a line is 14 px high,
 // (height - 6) / 14 lines are visible, a scroll bar takes the rightmost 17 px.
 // The glyph cells hang 3 px below a line's top, and their letters fill only
-// part of each cell: what a line answers to, and where its selection shade
-// and caret go, is the 14-pixel band around its letters (LineRect).
+// part of each cell: what a line answers to is the 14-pixel band around its
+// letters (LineRect); its selection shade and the caret keep the line's own
+// rows.
 class GUITextbox : public GUIControl {
 public:
     static constexpr int kLineHeight = 14;
@@ -55,14 +56,6 @@ public:
     // the frame, the scroll bar and the line left of it, above the first
     // line's band and below the last line.
     std::string LineDrawnAt(int px, int py);
-    // Where shown line `line` (0 the first in view) is drawn, the one source
-    // for its drawing and for every point tested against it: the 14-pixel
-    // band that holds its letters from ascenders to descenders, across the
-    // text area, cut to it (empty where the area ends above it).
-    PixelRect LineRect(int line) const;
-    // The inside of the frame, left of the scroll bar's line: where the text
-    // is drawn.
-    PixelRect TextArea() const;
     void EnableScrollbar();
     void UpdateScrollbar();
     void ScrollToBottom();
@@ -112,6 +105,14 @@ private:
     // The shown line whose band holds the screen row py, uncut: 0 above the
     // first band, past the last line below it; a single-line box has only 0.
     int LineIndexAt(int py) const;
+    // Where shown line `line` (0 the first in view) answers the mouse, the
+    // one source for every point tested against a line: the 14-pixel band
+    // that holds its letters from ascenders to descenders, across the text
+    // area, cut to it (empty where the area ends above it).
+    PixelRect LineRect(int line) const;
+    // The inside of the frame, left of the scroll bar's line: where the text
+    // is drawn.
+    PixelRect TextArea() const;
     // Shown line `line` as plain text, "" past the last.
     std::string LineText(int line);
     bool DeleteSelection();

@@ -15,6 +15,10 @@ struct InputEvent {
         MouseMove = 7,
         MiddleDown = 8,    // a, b, c: as LeftDown
         MiddleUp = 9,
+        // a: the button (kLeftButton, ...) whose release the window never
+        // saw (a box or another window took it, the focus went): whatever its
+        // press began ends, as a release would end it, without acting.
+        LetGo = 10,
         KeyDown = 20,      // a: virtual-key code, or 0 for a character in b
         KeyUp = 21,        // a: virtual-key code
         Resize = 30,       // a, b: new client size; c: 1 when maximised

@@ -200,15 +200,49 @@ void KEngine2::PressButton(int button, int32_t downType, int x, int y) {
 }
 
 void KEngine2::ReleaseButton(int button, int32_t upType, int x, int y) {
-    ReleaseMouse();
     HeldButton& held = heldButtons[button];
     const uint32_t input = held.input ? held.input : NewInput();
-    const bool taken = held.taken;
+    bool taken = held.taken;
     held = HeldButton();
+    // The capture stays while another button is held, so that its release
+    // still reaches the window outside it.
+    if (!AnyButtonHeld())
+        ReleaseMouse();
+    // A menu that opened while the left button was held has spent its press:
+    // the release is taken then, as after a press a pop-up took.
+    if (upType == InputEvent::LeftUp && ToGui(input) && guiLayer->OnMouseUp(x, y))
+        taken = true;
     QueueEvent(upType, x, y, taken ? 1 : 0, input);
-    if (upType == InputEvent::LeftUp && ToGui(input))
-        guiLayer->OnMouseUp(x, y);
 }
+
+bool KEngine2::AnyButtonHeld() const {
+    for (const HeldButton& held : heldButtons)
+        if (held.input)
+            return true;
+    return false;
+}
+
+void KEngine2::LetGoOfButton(int button) {
+    HeldButton& held = heldButtons[button];
+    if (!held.input)
+        return;
+    const uint32_t input = held.input;
+    held = HeldButton();
+    if (!AnyButtonHeld())
+        ReleaseMouse();
+    QueueEvent(InputEvent::LetGo, button, 0, 0, input);
+    if (button == InputEvent::kLeftButton && ToGui(input))
+        guiLayer->OnLetGo();
+}
+
+void KEngine2::LetGoOfButtonsUp(uint64_t buttonsHeld) {
+    static const uint64_t kHeldFlags[3] = {wm::kLeftButtonHeld, wm::kRightButtonHeld, wm::kMiddleButtonHeld};
+    for (int button = 0; button < 3; ++button)
+        if (!(buttonsHeld & kHeldFlags[button]))
+            LetGoOfButton(button);
+}
+
+void KEngine2::LetGoOfAllButtons() { LetGoOfButtonsUp(0); }
 
 bool KEngine2::HandleMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
     // Mouse coordinates are signed 16-bit: negative while the captured mouse is
@@ -216,6 +250,29 @@ bool KEngine2::HandleMessage(uint32_t message, uint64_t wParam, int64_t lParam) 
     const int x = int16_t(uint64_t(lParam) & 0xFFFF);
     const int y = int16_t((uint64_t(lParam) >> 16) & 0xFFFF);
     platform::KeyState& keys = platform::GetKeyState();
+
+    // A mouse message says which buttons are down. One that was held here
+    // and is up now was released where the window did not see it (a box or
+    // another window took the release): what its press began ends.
+    switch (message) {
+    case wm::kLeftButtonDown:
+    case wm::kLeftButtonUp:
+        LetGoOfButtonsUp(wParam | wm::kLeftButtonHeld);
+        break;
+    case wm::kRightButtonDown:
+    case wm::kRightButtonUp:
+        LetGoOfButtonsUp(wParam | wm::kRightButtonHeld);
+        break;
+    case wm::kMiddleButtonDown:
+    case wm::kMiddleButtonUp:
+        LetGoOfButtonsUp(wParam | wm::kMiddleButtonHeld);
+        break;
+    case wm::kMouseMove:
+        LetGoOfButtonsUp(wParam);
+        break;
+    default:
+        break;
+    }
 
     switch (message) {
     case wm::kLeftButtonDown:
@@ -235,6 +292,13 @@ bool KEngine2::HandleMessage(uint32_t message, uint64_t wParam, int64_t lParam) 
         return true;
     case wm::kMiddleButtonUp:
         ReleaseButton(InputEvent::kMiddleButton, InputEvent::MiddleUp, x, y);
+        return true;
+    case wm::kCaptureChanged:
+        // Another window took the mouse (lParam names it; our own window
+        // taking it again for a second button changes nothing): no held
+        // button's release will come here.
+        if (uint64_t(lParam) != uint64_t(reinterpret_cast<uintptr_t>(window)))
+            LetGoOfAllButtons();
         return true;
     case wm::kMouseMove: {
         const uint32_t input = NewInput();
@@ -304,6 +368,8 @@ bool KEngine2::HandleMessage(uint32_t message, uint64_t wParam, int64_t lParam) 
         inactive = false;
         return true;
     case wm::kKillFocus:
+        // The releases go elsewhere now; inactive, the window queues nothing.
+        LetGoOfAllButtons();
         inactive = true;
         return true;
     case wm::kClose:

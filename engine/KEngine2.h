@@ -122,7 +122,8 @@ public:
     uint32_t inputCount = 0;
     uint32_t keyDownInput = 0;
     // Each button's press until its release, which belongs to the same input
-    // and is taken too when a pop-up took the press.
+    // and is taken too when a pop-up took the press, or until the window
+    // learns that the release went elsewhere (LetGoOfButton).
     struct HeldButton {
         uint32_t input = 0;  // 0: not held
         bool taken = false;
@@ -144,12 +145,23 @@ private:
     // A button's press and its release, queued with the pop-up's answer.
     void PressButton(int button, int32_t downType, int x, int y);
     void ReleaseButton(int button, int32_t upType, int x, int y);
+    bool AnyButtonHeld() const;
+    // A held button's release will never come (a box or another window took
+    // it, the focus went): the screens and the GUI hear InputEvent::LetGo
+    // and end what its press began. Nothing for a button not held.
+    void LetGoOfButton(int button);
+    // Lets go of each held button whose flag (wm::kLeftButtonHeld, ...) a
+    // mouse message's button state lacks.
+    void LetGoOfButtonsUp(uint64_t buttonsHeld);
+    void LetGoOfAllButtons();
     void DestroyEngine();
     // Window glue, one implementation per build.
     void SetWindowText(const std::string& text);
     // Under Wine: notices a window whose X window was destroyed from outside.
     void CheckWindowLost();
     void CaptureMouse();
+    // Only while this window holds the capture: a box of the same thread
+    // may hold it meanwhile.
     void ReleaseMouse();
     void CloseMainWindow();
     void PostQuit();

@@ -163,7 +163,10 @@ void KEngine2::SetWindowText(const std::string& text) {
 }
 
 void KEngine2::CaptureMouse() { ::SetCapture(Handle(window)); }
-void KEngine2::ReleaseMouse() { ::ReleaseCapture(); }
+void KEngine2::ReleaseMouse() {
+    if (::GetCapture() == Handle(window))
+        ::ReleaseCapture();
+}
 void KEngine2::CloseMainWindow() { ::DestroyWindow(Handle(window)); }
 void KEngine2::PostQuit() { ::PostQuitMessage(0); }
 

@@ -26,6 +26,13 @@ constexpr uint32_t kRightButtonUp = 0x0205;
 constexpr uint32_t kMiddleButtonDown = 0x0207;
 constexpr uint32_t kMiddleButtonUp = 0x0208;
 constexpr uint32_t kMouseWheel = 0x020A;
+constexpr uint32_t kCaptureChanged = 0x0215;
+
+// The buttons held, in a mouse message's wParam (MK_LBUTTON, MK_RBUTTON,
+// MK_MBUTTON).
+constexpr uint64_t kLeftButtonHeld = 0x0001;
+constexpr uint64_t kRightButtonHeld = 0x0002;
+constexpr uint64_t kMiddleButtonHeld = 0x0010;
 
 constexpr uint64_t kSizeMaximized = 2;  // SIZE_MAXIMIZED in WM_SIZE's wParam
 constexpr uint64_t kKeyF4 = 0x73;       // VK_F4

@@ -15,6 +15,7 @@
 #include "engine/KEngine2.h"
 #include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIMenu.h"
 #include "engine/gui/GUIScrollbar.h"
 #include "engine/gui/GUISelect.h"
 #include "engine/gui/GUITextbox.h"
@@ -120,6 +121,7 @@ void GameInterface::HandleEvent(const InputEvent& event) {
     // A dialog this event's input closed still covers its rectangle here, and
     // an Enter that pressed a dialog's button is spent.
     GUIManager::HandledEvent handled(gui, event.input);
+    const GUIMenu* menuBefore = gui->openMenu;
     switch (event.type) {
     case InputEvent::KeyDown:
         OnKeyDown(event.a, event.modifiers);
@@ -153,10 +155,17 @@ void GameInterface::HandleEvent(const InputEvent& event) {
         if (event.c == 0)
             hotkeyBar->TriggerSlot(11, true);
         break;
+    case InputEvent::LetGo:
+        OnLetGo(event.a);
+        break;
     default:
         // Middle down and resizes (which the main loop lays out itself).
         break;
     }
+    // A menu belongs on top: a drag under way when it opens ends there, and
+    // the left release still to come drops nothing (the GUI takes it).
+    if (gui->openMenu && gui->openMenu != menuBefore)
+        EndLeftPress();
 }
 
 bool GameInterface::OnEnter() {
@@ -346,6 +355,8 @@ void GameInterface::CopySelection() {
 
 void GameInterface::OnMouseMove(int x, int y) {
     lastMouseMoveTick = GetTicks();
+    // A press on a thing becomes a drag once the pointer leaves its place.
+    thingActions->OnMouseMove(x, y);
     const bool dragging = thingActions->IsDragging();
     inventory->SetMouse(x, y, dragging);
     for (Container* container : containers)
@@ -405,10 +416,6 @@ void GameInterface::PressWindow(GUIControl* window, int x, int y) {
 }
 
 void GameInterface::OnLeftUp(int x, int y, bool popupTook) {
-    leftButtonDown = 0;
-    chatResizeAnchor = 0;
-    leftPanel->resizing = 0;
-    rightPanel->resizing = 0;
     // The release of a press a pop-up took does nothing else either.
     if (!popupTook) {
         // After a click on the game view or a chat pane the keys go back to
@@ -416,12 +423,29 @@ void GameInterface::OnLeftUp(int x, int y, bool popupTook) {
         GUITextbox* focused = dynamic_cast<GUITextbox*>(LiveFocus(gui));
         if (!focused || focused->HasFlag(GUIControl::kReadOnly))
             gui->focus = gui->FindControl(kChatInputId);
-        // The drop, use, look or walk of the window on top at the release point.
+        // The drop of a drag on the window on top at the release point, or a
+        // click's use, look, follow or walk at the press's own place.
         thingActions->OnClick(x, y);
     }
     // The drags end wherever the button comes up.
-    hotkeyBar->OnMouseUp(x, y);
+    EndLeftPress();
+}
+
+void GameInterface::EndLeftPress() {
+    leftButtonDown = 0;
+    chatResizeAnchor = 0;
+    leftPanel->resizing = 0;
+    rightPanel->resizing = 0;
+    thingActions->LetGo();
+    hotkeyBar->OnMouseUp(0, 0);
     worldMap->OnMouseUp();
+}
+
+void GameInterface::OnLetGo(int button) {
+    if (button == InputEvent::kLeftButton)
+        EndLeftPress();
+    else if (button == InputEvent::kRightButton)
+        minimap->OnMouseUp();
 }
 
 void GameInterface::OnRightDown(int x, int y) {

@@ -220,9 +220,15 @@ private:
     void OnKeyUp(int key);
     void OnMouseMove(int x, int y);
     // popupTook: the GUI's open menu or book took the press (InputEvent::c),
-    // or, on a release, its press.
+    // or, on a release, its press (or a menu opened while it was held).
     void OnLeftDown(int x, int y, bool popupTook);
     void OnLeftUp(int x, int y, bool popupTook);
+    // A button's release was lost (InputEvent::LetGo): what its press began
+    // ends without acting.
+    void OnLetGo(int button);
+    // Ends every drag a left press began here (items, the hotkey bar, the
+    // world map, the chat area's and the panels' edges), dropping nothing.
+    void EndLeftPress();
     void OnRightDown(int x, int y);
     void OnRightUp(int x, int y, bool popupTook);
     void OnWheel(int x, int y, int delta);

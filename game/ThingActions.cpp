@@ -1,5 +1,6 @@
 #include "game/ThingActions.h"
 
+#include <cstdlib>
 #include <list>
 #include <string>
 
@@ -192,17 +193,40 @@ void ThingActions::BeginDrag(int x, int y) {
     if (MoveItemsOpen() || IsCoveredByControl(x, y, true))
         return;
     dragSource = PositionAt(x, y, true);
+    // A click acts where it was pressed: while the player walks, the view
+    // scrolls a neighbouring square under a still pointer before the release.
+    pressTarget = PositionAt(x, y, false);
+    pressX = x;
+    pressY = y;
+    dragBegun = false;
     if (!IsZero(dragSource))
         SetCursor(kDragCursor);
+}
+
+bool ThingActions::BeyondDragDistance(int x, int y) const {
+    const platform::DragDistance distance = platform::GetDragDistance();
+    return std::abs(x - pressX) > distance.x || std::abs(y - pressY) > distance.y;
+}
+
+void ThingActions::OnMouseMove(int x, int y) {
+    if (!IsZero(dragSource) && IsZero(dropTarget) && !dragBegun && BeyondDragDistance(x, y))
+        dragBegun = true;
 }
 
 void ThingActions::ResetDrag() {
     dragSource = Zero();
     dropTarget = Zero();
+    pressTarget = Zero();
+    dragBegun = false;
     SetCursor(kNormalCursor);
 }
 
 void ThingActions::Reset() { ResetDrag(); }
+
+void ThingActions::LetGo() {
+    if (!IsZero(dragSource) && IsZero(dropTarget))
+        ResetDrag();
+}
 
 void ThingActions::OnClick(int x, int y) {
     if (IsZero(dragSource))
@@ -216,7 +240,8 @@ void ThingActions::OnClick(int x, int y) {
     GameInterface* game = Game();
     const bool ctrl = KeyHeld(platform::kVkControl);
     const bool shift = KeyHeld(platform::kVkShift);
-    dropTarget = PositionAt(x, y, false);
+    const bool dragged = dragBegun || BeyondDragDistance(x, y);
+    dropTarget = dragged ? PositionAt(x, y, false) : pressTarget;
     if (IsZero(dropTarget) || !game) {
         ResetDrag();
         return;

@@ -74,10 +74,18 @@ public:
     // the map owns it.
     Thing* ThingAt(const Position& position);
 
-    // A left press: may start dragging the thing under the point.
+    // A left press: holds the thing under the point, which becomes a drag
+    // once the pointer moves beyond the desktop's drag distance.
     void BeginDrag(int x, int y);
-    // A left release: drop, click, look, follow or walk.
+    // The pointer moved while the left button is held.
+    void OnMouseMove(int x, int y);
+    // A left release: the drop of a drag on the square or slot under the
+    // point; without a drag, a click (look, follow or walk) on the press's
+    // own place, whatever the view has scrolled under the pointer since.
     void OnClick(int x, int y);
+    // The press ends without acting (its release was lost, a menu opened
+    // over it); a drag lent to "Move Items" stays.
+    void LetGo();
     // A right press: use, open, attack, or the menu offering them.
     void ContextMenu(int x, int y);
     // The drag ends; the "Move Items" dialog calls it when it closes.
@@ -118,6 +126,10 @@ public:
     static Position Zero() { return Position{0, 0, 0}; }
 
     Position dragSource{0, 0, 0};    // where the drag began; zero for none
+    Position pressTarget{0, 0, 0};   // what a click acts on: the press's own place
+    int pressX = 0;                  // the press's screen point
+    int pressY = 0;
+    bool dragBegun = false;          // the pointer went beyond the drag distance
     Position dropTarget{0, 0, 0};    // where it was released; kept while "Move Items" asks
     Position walkGoal{0, 0, 0};      // the destination of the path being walked; zero for none
     Position menuPosition{0, 0, 7};  // what the context menu was opened on
@@ -126,6 +138,8 @@ public:
     std::vector<MenuEntry> menuEntries;
 
 private:
+    // The pointer lies beyond the drag distance from the press.
+    bool BeyondDragDistance(int x, int y) const;
     // The slot or drop area of a window at a point of it, or zero; the
     // caller has found the window on top there.
     Position SlotAt(const GUIControl& window, int x, int y);

@@ -163,6 +163,15 @@ bool FlushToDisk(std::FILE* file);
 
 void SleepMs(uint32_t milliseconds);
 
+// How far the pointer may move from where a button went down, in pixels
+// either way, before the press becomes a drag: the desktop's drag distance
+// (SM_CXDRAG, SM_CYDRAG; 4 unless the user set another).
+struct DragDistance {
+    int x = 4;
+    int y = 4;
+};
+DragDistance GetDragDistance();
+
 // The local time of a calendar time, safe to call from any thread (localtime
 // shares one buffer between threads on some systems). False when the time
 // cannot be converted.

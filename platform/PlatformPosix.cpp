@@ -120,6 +120,8 @@ bool FlushToDisk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
 
 void SleepMs(uint32_t milliseconds) { ::usleep(static_cast<useconds_t>(milliseconds) * 1000u); }
 
+DragDistance GetDragDistance() { return DragDistance(); }
+
 bool LocalTime(std::time_t time, std::tm& out) { return ::localtime_r(&time, &out) != nullptr; }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <shlobj.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -157,6 +158,14 @@ bool FlushToDisk(std::FILE* file) {
 }
 
 void SleepMs(uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+DragDistance GetDragDistance() {
+    // A negative distance reaches as far on both sides.
+    DragDistance distance;
+    distance.x = std::abs(::GetSystemMetrics(SM_CXDRAG));
+    distance.y = std::abs(::GetSystemMetrics(SM_CYDRAG));
+    return distance;
+}
 
 bool LocalTime(std::time_t time, std::tm& out) { return ::localtime_s(&out, &time) == 0; }
 

@@ -60,7 +60,9 @@ void SideWindow::Create(const std::string& title, int width, int height) {
     width = std::clamp(width, kMinWidth, kMaxWidth);
     dialog->SetRect(0, kStartY + kStartYPerId * windowId, width, height);
     dialog->SetSizeLimits(float(kMinWidth), float(kMaxWidth), float(height), float(height));
-    dialog->SetFlag(GUIControl::kResizeWidth | GUIControl::kResizeHeight);
+    // The grip resizes the height alone: the panels give every window of a
+    // column the column's width, whatever a drag of the grip's corner did.
+    dialog->SetFlag(GUIControl::kResizeHeight);
     gui->AddControl(dialog);
     TruncateWithEllipsis(title);
     dialog->drawCallback = &SideWindow::DrawFrame;
@@ -194,8 +196,9 @@ void SideWindow::PlaceControls() {
         iconButton->SetRect(x + w - 44, y + 4, 12, 12);
     if (lootButton)
         lootButton->SetRect(x + w - 70, y + 4, 38, 12);
+    // The scroll bar ends on the row above the grip, whose press resizes.
     if (scrollbar)
-        scrollbar->SetRect(x + w - 16, y + 19, 15, dialog->height - 30);
+        scrollbar->SetRect(x + w - 16, y + 19, 15, dialog->height - 31);
 }
 
 void SideWindow::DrawFrame(void* context) {

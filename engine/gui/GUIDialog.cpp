@@ -29,9 +29,13 @@ int GUIDialog::ResizeModeAt(int px, int py) const {
     const PixelRect grip = GripRect();
     if (title.empty() || py - y < kTitleBarRows || !grip.Contains(px, py))
         return 0;
-    if (HasFlag(kResizeWidth) && px >= grip.right - kCorner)
+    // Only a size the limits leave room for: a grip that changes nothing
+    // takes no press and shows no resize cursor.
+    const bool widens = HasFlag(kResizeWidth) && Round(minWidth) < Round(maxWidth);
+    const bool heightens = HasFlag(kResizeHeight) && Round(minHeight) < Round(maxHeight);
+    if (widens && px >= grip.right - kCorner)
         return 1;
-    return HasFlag(kResizeHeight) ? 2 : 0;
+    return heightens ? 2 : 0;
 }
 
 void GUIDialog::OnMouseDown(int px, int py) {

@@ -48,7 +48,8 @@ public:
     PixelRect GripRect() const;
     // What a press at the point starts (resizeMode): 1 on the grip's right
     // end with kResizeWidth, 2 elsewhere on the grip with kResizeHeight, 0
-    // off the grip, on the title bar, or without the flag.
+    // off the grip, on the title bar, or without the flag. A flag counts
+    // only while the size limits leave room to resize that way.
     int ResizeModeAt(int px, int py) const;
 
     std::string title;

@@ -122,9 +122,20 @@ void GUIManager::AddControl(GUIControl* control, bool atEnd) {
         if (previous && previous != menu)
             RemoveControl(previous, true);
         openMenu = menu;
+        SpendHeldPress();
     } else if (atEnd) {
         CloseMenuUnder(control);
     }
+}
+
+void GUIManager::SpendHeldPress() {
+    // The menu belongs on top from now on: a drag, selection or button the
+    // held left press began ends here, and its release is neither the
+    // menu's, which it never pressed, nor anything's beneath.
+    if (!leftHeld_)
+        return;
+    pressSpent_ = true;
+    root->LetGoTree();
 }
 
 void GUIManager::CloseMenuUnder(const GUIControl* window) {
@@ -370,6 +381,10 @@ bool GUIManager::OnMousePress(int button, int x, int y) {
     // One input, one owner: the window on top hears the press alone, be it a
     // dialog, a menu or a plain control.
     GUIControl* window = TopControlAt(float(x), float(y), false);
+    if (button == InputEvent::kLeftButton) {
+        leftHeld_ = true;
+        pressSpent_ = false;
+    }
     const bool menuPress = openMenu && window == openMenu;
     const bool taken = PopupTakesPress(window);
     if ((!taken || menuPress) && window && button == InputEvent::kLeftButton)
@@ -379,16 +394,32 @@ bool GUIManager::OnMousePress(int button, int x, int y) {
 
 void GUIManager::OnMouseDown(int x, int y) { OnMousePress(InputEvent::kLeftButton, x, y); }
 
-void GUIManager::OnMouseUp(int x, int y) {
+bool GUIManager::OnMouseUp(int x, int y) {
     InputScope input(*this);
     DispatchScope scope(*this);
     SyncRoot();
+    const bool spent = pressSpent_;
+    leftHeld_ = false;
+    pressSpent_ = false;
+    // The release of a press a menu opened over: everything let go then, and
+    // the menu stays for a click of its own.
+    if (spent)
+        return true;
     GUIMenu* menu = openMenu;
     root->DispatchMouseUp(x, y);
     // Any release closes the open menu, after the menu itself has handled it,
     // unless the release opened another one.
     if (menu && openMenu == menu)
         RemoveControl(menu, true);
+    return false;
+}
+
+void GUIManager::OnLetGo() {
+    DispatchScope scope(*this);
+    SyncRoot();
+    leftHeld_ = false;
+    pressSpent_ = false;
+    root->LetGoTree();
 }
 
 void GUIManager::OnMouseMove(int x, int y) {

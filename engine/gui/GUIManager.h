@@ -57,7 +57,10 @@ struct TooltipRegion {
 // button, a menu row) only where no other window lies on top at the release
 // point; a tooltip shows only while its owner is on top at the mouse;
 // everything above the toolkit that acts on a position asks WindowAt or
-// IsOnTop.
+// IsOnTop. A release belongs to its press: a menu that opens while the left
+// button is held ends what that press began (LetGo), and its release then
+// does nothing, here or beneath; a left release that the window never saw
+// (OnLetGo) lets every control go the same way.
 //
 // Enter. The message box's Close comes first. With the focus in a control of a
 // dialog, Enter presses that dialog's own default button (SetEnterButton), if
@@ -149,7 +152,9 @@ public:
     bool OnMousePress(int button, int x, int y) override;
     // The left button's press (OnMousePress for the left button).
     void OnMouseDown(int x, int y);
-    void OnMouseUp(int x, int y) override;
+    // True, doing nothing, for the release of a press a menu opened over.
+    bool OnMouseUp(int x, int y) override;
+    void OnLetGo() override;
     void OnMouseMove(int x, int y) override;
     // Positive steps: the wheel turned towards the user.
     void OnMouseWheel(int steps) override;
@@ -254,6 +259,8 @@ private:
     bool PopupTakesPress(GUIControl* window);
     // The menu goes when a window comes over it.
     void CloseMenuUnder(const GUIControl* window);
+    // A menu opened: the left press held meanwhile is spent.
+    void SpendHeldPress();
     // The topmost top-level control at the point; with closures, the controls
     // the handled input closed count as present.
     GUIControl* TopControlAt(float x, float y, bool withClosures) const;
@@ -285,6 +292,8 @@ private:
     std::vector<Closure> closures_;
     std::vector<uint32_t> spentInputs_;  // an Enter a dialog took; until the next Update
     const ScreenLayers* layers_ = nullptr;
+    bool leftHeld_ = false;    // between a left press and its release (or its loss)
+    bool pressSpent_ = false;  // a menu opened while it was held
     GUIControl* popup_ = nullptr;
     void (*popupClose_)(void*) = nullptr;
     void* popupContext_ = nullptr;

@@ -33,7 +33,15 @@ void GUIMenu::AddItem(int value, const std::string& text, bool enabled, Sprite* 
     entries.push_back({value, !enabled, text, icon});
 }
 
+void GUIMenu::OnMouseDown(int, int) { pressed = true; }
+
 void GUIMenu::OnMouseUp(int px, int py) {
+    // A release whose press began elsewhere (a drag under way when the menu
+    // opened) chooses nothing.
+    const bool ours = pressed;
+    pressed = false;
+    if (!ours)
+        return;
     const int row = RowAt(px, py);
     if (row < 0 || entries[size_t(row)].disabled)
         return;

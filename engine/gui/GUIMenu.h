@@ -15,8 +15,8 @@ struct Sprite;
 // GUIManager::AddControl, which keeps one menu open and closes it on the next
 // left-button release, chosen or not, or on a press beside it, which does
 // nothing else. A press over the menu is the menu's and reaches nothing
-// beneath it; only the release chooses, and only where the menu lies on top
-// at the release point. A row is highlighted and chosen only inside its
+// beneath it; only the release of a press on the menu chooses, and only where
+// the menu lies on top at the release point. A row is highlighted and chosen only inside its
 // highlight (RowRect): not on the frames, the margin under the last row, the
 // line between two rows' highlights or a separator.
 class GUIMenu : public GUIControl {
@@ -35,8 +35,10 @@ public:
     void AddItem(int value, const std::string& text, bool enabled = true, Sprite* icon = nullptr);
 
     void Draw() override;
+    void OnMouseDown(int x, int y) override;
     void OnMouseUp(int x, int y) override;
     void OnMouseMove(int x, int y) override;
+    void LetGo() override { pressed = false; }
 
     // Where row i's highlight is drawn, and so where the row answers.
     PixelRect RowRect(size_t row) const;
@@ -52,4 +54,5 @@ public:
     std::vector<Entry> entries;
     int hoverX = 0;  // relative to the menu's left edge
     int hoverY = 0;  // window coordinates
+    bool pressed = false;  // the left button went down on the menu
 };

@@ -156,10 +156,11 @@ protected:
         return out;
     }
     GUIMenu* Menu() { return dynamic_cast<GUIMenu*>(client->app->gui->FindControl(GameIds::kContextMenu)); }
-    // Releases the mouse on a row of the open menu, as a player chooses it.
+    // Clicks a row of the open menu, as a player chooses it.
     void Choose(int row) {
         GUIMenu* menu = Menu();
         ASSERT_NE(menu, nullptr);
+        client->app->gui->OnMouseDown(menu->x + 40, menu->y + 3 + 20 * row + 10);
         client->app->gui->OnMouseUp(menu->x + 40, menu->y + 3 + 20 * row + 10);
     }
     GUIDialog* Dialog(int id, int x, int y, int w, int h) {

@@ -238,6 +238,7 @@ TEST_F(ControlsTest, ADialogResizesOnlyFromItsGripAsDrawn) {
         GUIDialog* dialog = Make<GUIDialog>(100, 100, 200, 150, 1);
         dialog->SetTitle(" ");
         dialog->SetFlag(GUIControl::kResizeWidth | GUIControl::kResizeHeight);
+        dialog->SetSizeLimits(100, 400, 100, 400);
         EXPECT_EQ(dialog->ResizeModeAt(100 + c.ox, 100 + c.oy), c.mode) << c.ox << "," << c.oy;
         input.Down(100 + c.ox, 100 + c.oy);
         EXPECT_EQ(dialog->resizeMode, c.mode) << c.ox << "," << c.oy;

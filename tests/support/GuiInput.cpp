@@ -23,7 +23,7 @@ int KeyOf(char character) {
 
 void GuiInput::Send(uint32_t message, uint64_t wParam, int64_t lParam) { app_.HandleMessage(message, wParam, lParam); }
 
-void GuiInput::Move(int x, int y) { Send(wm::kMouseMove, 0, Point(x, y)); }
+void GuiInput::Move(int x, int y) { Send(wm::kMouseMove, Held(), Point(x, y)); }
 
 // Each button's messages, and the button's flag that a press's wParam holds
 // (MK_LBUTTON, MK_RBUTTON, MK_MBUTTON).
@@ -36,16 +36,29 @@ const GuiInput::Button GuiInput::kLeft{wm::kLeftButtonDown, wm::kLeftButtonUp, 1
 const GuiInput::Button GuiInput::kRight{wm::kRightButtonDown, wm::kRightButtonUp, 2};
 const GuiInput::Button GuiInput::kMiddle{wm::kMiddleButtonDown, wm::kMiddleButtonUp, 0x10};
 
+// A mouse message carries the buttons held, as the window's do: those the
+// application object holds (it lets go of one whose flag is missing).
+uint64_t GuiInput::Held() const {
+    const Button* buttons[3] = {&kLeft, &kRight, &kMiddle};
+    uint64_t held = 0;
+    for (int i = 0; i < 3; ++i)
+        if (app_.heldButtons[i].input)
+            held |= buttons[i]->held;
+    return held;
+}
+
 void GuiInput::Press(const Button& button, int x, int y) {
     Move(x, y);
-    Send(button.down, button.held, Point(x, y));
+    Send(button.down, Held() | button.held, Point(x, y));
 }
 
 void GuiInput::Release(const Button& button, int x, int y, bool move) {
     if (move)
         Move(x, y);
-    Send(button.up, 0, Point(x, y));
+    Send(button.up, Held() & ~button.held, Point(x, y));
 }
+
+void GuiInput::LoseRelease(int x, int y) { Send(wm::kMouseMove, Held() & ~kLeft.held, Point(x, y)); }
 
 void GuiInput::Down(int x, int y) { Press(kLeft, x, y); }
 void GuiInput::Up(int x, int y) { Release(kLeft, x, y, true); }

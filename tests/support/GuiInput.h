@@ -19,6 +19,9 @@ public:
     void Down(int x, int y);
     void Up(int x, int y);
     void Click(int x, int y);
+    // The left button came up where the window did not see it (a box or
+    // another window took the release): the next move says it is up.
+    void LoseRelease(int x, int y);
     // The right and middle buttons: a press and its release at one point,
     // or either alone.
     void RightClick(int x, int y);
@@ -47,6 +50,8 @@ private:
     // A press moves the mouse to its point first; a release may.
     void Press(const Button& button, int x, int y);
     void Release(const Button& button, int x, int y, bool move);
+
+    uint64_t Held() const;
 
     KEngine2& app_;
     FakeKeyState& keys_;

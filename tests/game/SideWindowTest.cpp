@@ -13,9 +13,16 @@
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIDialog.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIScrollbar.h"
+#include "game/GameInterface.h"
 #include "net/Connection.h"
 #include "protocol/Protocol.h"
 #include "sidewindows/Actions.h"
+#include "sidewindows/CStatus.h"
+#include "sidewindows/Container.h"
+#include "sidewindows/Friends.h"
+#include "sidewindows/Inventory.h"
+#include "sidewindows/Party.h"
 #include "sidewindows/SidePanel.h"
 #include "sidewindows/SideWindow.h"
 #include "tests/support/GameFixture.h"
@@ -440,6 +447,75 @@ TEST_F(SideWindowTest, AWindowGoneLeavesNoClickableFrame) {
     close->action(close->actionContext);
     EXPECT_EQ(closes, 0);
     client->app->gui->Update();
+}
+
+// The grip along a window's bottom and its scroll bar share no pixel: the
+// bar's last row scrolls and resizes nothing, the grip's top row resizes and
+// scrolls nothing. The resize cursor shows only over the grip of a window
+// that can be resized, and a window's width is its column's.
+TEST_F(GameTest, TheGripAndTheScrollBarShareNoPixel) {
+    Start();
+    std::vector<ContainerSlot> items;
+    for (int i = 0; i < 60; ++i)
+        items.push_back({i, 4010, 1});
+    game().OpenContainer(0, 0, "Bag", false, false, 60, items);
+    game().party->SetMember("Ana", 1, 100, 100);
+    game().party->ShowMembers();
+    game().Update();
+    DrawFrame();
+    GUIManager& gui = *client->app->gui;
+    const auto cursorAt = [&](int x, int y) {
+        client->app->cursorKind = 0;
+        Event(InputEvent::MouseMove, x, y);
+        return client->app->cursorKind;
+    };
+    const int kNormal = 1;
+    const int kUpDown = 4;  // the system's north-south arrows
+    const struct {
+        const char* name;
+        SideWindow* window;
+    } rows[] = {
+        {"a container", game().containers[0]},
+        {"Abilities", game().status},
+        {"People", game().friends},
+        {"Party", game().party},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.window, nullptr);
+        GUIDialog* dialog = row.window->dialog;
+        GUIScrollbar* bar = row.window->scrollbar;
+        ASSERT_TRUE(dialog && bar);
+        // Room to resize both ways, so that the grip answers.
+        dialog->SetSizeLimits(165, 241, float(dialog->height - 20), float(dialog->height + 100));
+        for (int y = dialog->y; y < dialog->y + dialog->height; ++y)
+            for (int x = dialog->x; x < dialog->x + dialog->width; ++x)
+                ASSERT_FALSE(bar->Contains(x, y) && dialog->ResizeModeAt(x, y) != 0) << x << ", " << y;
+
+        const int x = bar->x + bar->width / 2;
+        const int gripTop = dialog->GripRect().top;
+        bar->SetMaximum(20);
+        bar->SetPosition(0);
+        // The bar's last row: its down arrow alone.
+        EXPECT_EQ(cursorAt(x, gripTop - 1), kNormal);
+        gui.OnMouseDown(x, gripTop - 1);
+        EXPECT_EQ(bar->GetPosition(), 1) << "scrolled";
+        EXPECT_EQ(dialog->resizeMode, 0) << "no resize";
+        gui.OnMouseUp(x, gripTop - 1);
+        // The grip's top row under it: the grip alone, which resizes the
+        // height (the corner as well: the column sets the width).
+        EXPECT_EQ(cursorAt(x, gripTop), kUpDown);
+        gui.OnMouseDown(x, gripTop);
+        EXPECT_EQ(bar->GetPosition(), 1) << "not scrolled";
+        EXPECT_EQ(dialog->resizeMode, 2);
+        gui.OnMouseUp(x, gripTop);
+    }
+    // The equipment and actions windows keep their size: no resize cursor.
+    for (SideWindow* fixed : {static_cast<SideWindow*>(game().inventory), static_cast<SideWindow*>(game().actions)}) {
+        const PixelRect grip = fixed->dialog->GripRect();
+        for (int x : {grip.left + 20, grip.right - 1})
+            EXPECT_EQ(cursorAt(x, grip.top + 4), kNormal) << fixed->fullTitle << " at " << x;
+    }
 }
 
 // --- The actions window ---

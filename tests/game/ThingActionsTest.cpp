@@ -25,6 +25,7 @@
 #include "tests/support/GameFixture.h"
 #include "world/Creature.h"
 #include "world/EffectList.h"
+#include "world/FieldGeometry.h"
 #include "world/ItemsCache.h"
 #include "world/Map.h"
 #include "world/Thing.h"
@@ -571,6 +572,11 @@ protected:
         walker = who;
         who->direction = direction;
         who->Step();
+        StepTo(0.5f);
+    }
+    // Holds the step at a point of its way and draws the frame there.
+    void StepTo(float progress) {
+        heldProgress = progress;
         Hold();
         DrawFrame();
     }
@@ -579,9 +585,9 @@ protected:
     void Hold() {
         if (!walker)
             return;
-        walker->walkProgress = 0.5f;
+        walker->walkProgress = heldProgress;
         if (walker->clone)
-            walker->clone->AsCreature()->walkProgress = 0.5f;
+            walker->clone->AsCreature()->walkProgress = heldProgress;
     }
     // The screen pixel that shows a point of the 544 x 416 picture.
     int ScreenOfPictureX(int px) { return game().map->viewX + px * game().map->tileWidth / 32; }
@@ -595,6 +601,7 @@ protected:
     }
 
     Creature* walker = nullptr;
+    float heldProgress = 0.5f;
 };
 
 // A click, a drag's ends, a use or a look take the square the player sees at
@@ -682,6 +689,93 @@ TEST_F(FieldPointTest, AClickWalksToTheSquareDrawnUnderIt) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().substr(0, 13), "walk 98 97 7 ");
     EXPECT_EQ(actions().GetWalkGoal(), (Position{98, 97, 7}));
+}
+
+// A click while the view scrolls: the pointer stands still from the press to
+// the release, but the player's step scrolls the picture a quarter of a
+// square between them, so that the release point shows a neighbour of the
+// square pressed. The click acts on the square pressed (it walks there), for
+// a single item, a stack and the bare ground alike, at 32 pixels and
+// stretched, stepping each way. A drag that moves the mouse onto that
+// neighbour moves as before.
+TEST_F(FieldPointTest, AStillClickWhileTheViewScrollsActsOnTheSquarePressed) {
+    enum class What { Single, Stack, Ground };
+    const char* const whatNames[] = {"a single item", "a stack of 5", "the ground"};
+    const char* const directions[] = {"", "south", "west", "north", "east"};
+    for (bool stretched : {false, true}) {
+        for (int direction = 1; direction <= 4; ++direction) {
+            for (What what : {What::Single, What::Stack, What::Ground}) {
+                SCOPED_TRACE(std::string(stretched ? "58" : "32") + ", stepping " + directions[direction] + ", " +
+                             whatNames[int(what)]);
+                EnterView(stretched);
+                walker = player;
+                player->direction = direction;
+                player->Step();
+                // Where the frames a quarter and half-way through the step
+                // draw the squares.
+                StepTo(0.5f);
+                const FieldGeometry released = game().map->Field();
+                StepTo(0.25f);
+                const FieldGeometry pressed = game().map->Field();
+                const int cx = game().map->camera->GetX();
+                const int cy = game().map->camera->GetY();
+                const Position square{cx + 11, cy + 3, 7};
+                // On top of the ground, where the walk may end.
+                Tile* tile = game().map->GetOrCreateTile(square);
+                if (what == What::Single)
+                    tile->items.push_back(new Thing(kPiece, 1));
+                else if (what == What::Stack)
+                    tile->items.push_back(new Thing(kStack, 5));
+                // A point of the square as pressed that shows a neighbour
+                // once the view has scrolled on.
+                std::vector<std::pair<int, int>> crossing;
+                const PixelRect rect = pressed.SquareRect(11, 3);
+                for (int y = rect.top; y < rect.bottom; ++y)
+                    for (int x = rect.left; x < rect.right; ++x) {
+                        int column = 0, row = 0;
+                        if (released.SquareAt(x, y, column, row) && (column != 11 || row != 3))
+                            crossing.push_back({x, y});
+                    }
+                ASSERT_FALSE(crossing.empty());
+                const auto [x, y] = crossing[crossing.size() / 2];
+                int column = 0, row = 0;
+                released.SquareAt(x, y, column, row);
+                const Position neighbour{cx + column, cy + row, 7};
+
+                Sent();
+                Event(InputEvent::LeftDown, x, y);
+                StepTo(0.5f);
+                Event(InputEvent::LeftUp, x, y);
+                const Requests clicked = Sent();
+                for (const std::string& request : clicked)
+                    EXPECT_NE(request.substr(0, 4), "move") << request;
+                EXPECT_EQ(client->app->gui->FindControl(GameIds::kMoveItemsDialog), nullptr) << "no amount asked";
+                EXPECT_EQ(actions().GetWalkGoal(), square) << "walks to the square pressed";
+                EXPECT_FALSE(actions().IsDragging());
+
+                // Pressed there again and dragged onto the neighbour.
+                StepTo(0.25f);
+                Sent();
+                Event(InputEvent::LeftDown, x, y);
+                StepTo(0.5f);
+                const PixelRect onto = released.SquareRect(column, row);
+                const int dropX = (onto.left + onto.right) / 2;
+                const int dropY = (onto.top + onto.bottom) / 2;
+                Event(InputEvent::MouseMove, dropX, dropY);
+                Event(InputEvent::LeftUp, dropX, dropY);
+                const std::string from = std::to_string(square.x) + " " + std::to_string(square.y) + " 7";
+                const std::string to = std::to_string(neighbour.x) + " " + std::to_string(neighbour.y) + " 7";
+                if (what == What::Single)
+                    EXPECT_EQ(Sent(), Requests{"move " + from + " -> " + to + " x1"});
+                else if (what == What::Stack)
+                    EXPECT_NE(client->app->gui->FindControl(GameIds::kMoveItemsDialog), nullptr) << "asks how many";
+                else
+                    EXPECT_EQ(Sent(), Requests{}) << "the ground moves nowhere";
+                walker = nullptr;
+                fixture.client.reset();
+            }
+        }
+    }
 }
 
 // The NPC answers the hover mark and a right click over the square its

@@ -48,6 +48,7 @@
 #include "engine/InputEvent.h"
 #include "engine/KEngine2.h"
 #include "engine/SpriteStore.h"
+#include "engine/WindowMessages.h"
 #include "engine/gui/DialogHelper.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIMenu.h"
@@ -64,6 +65,7 @@
 #include "game/ConfirmDialog.h"
 #include "game/ExperienceWindow.h"
 #include "game/GameControlIds.h"
+#include "game/GameLayers.h"
 #include "game/HotkeyBar.h"
 #include "game/PagedTextWindow.h"
 #include "game/StatusLine.h"
@@ -86,6 +88,7 @@
 #include "tests/support/LoginFixture.h"
 #include "world/Camera.h"
 #include "world/Creature.h"
+#include "world/ItemsCache.h"
 #include "world/Tile.h"
 #include "world/Map.h"
 #include "world/Thing.h"
@@ -1201,6 +1204,176 @@ TEST_F(WindowOnTopTest, AMenuRowOverAChatButtonTakesTheClickAlone) {
     Click(target);
     EXPECT_EQ(Sent(), std::vector<int>{kAttack});
     EXPECT_FALSE(DialogHelper(&gui(), GameIds::kIgnoreListDialog).IsOpen());
+}
+
+// A stack of coins on a square, to drag; the record goes with the test.
+class HeldPressTest : public WindowOnTopTest {
+protected:
+    static constexpr int kCoins = 4030;
+    ~HeldPressTest() override { ItemsCache::Instance()->Set(nullptr, uint16_t(kCoins)); }
+    Point CoinsAt(const Position& at) {
+        auto* record = new ItemRecord();
+        record->name = "gold coin";
+        record->flags = kItemClickTarget | kItemStackable;
+        ItemsCache::Instance()->Set(record, uint16_t(kCoins));
+        // On top of the ground.
+        game().map->GetOrCreateTile(at)->items.push_back(new Thing(kCoins, 5));
+        return {ScreenX(at.x) + 11, ScreenY(at.y) + 11};
+    }
+    // A drag of something a button holds, under way.
+    struct Hold {
+        const char* name;
+        std::function<Point()> press;  // a point where the press begins it
+        int dx, dy;                    // the move that follows
+        bool right;                    // the right button holds it
+        bool carried;                  // the window held follows the pointer
+        std::function<bool()> held;
+    };
+    std::vector<Hold> Holds() {
+        const auto friendsTitle = [this] {
+            game().Update();
+            DrawFrame();
+            return Point{game().friends->dialog->x + 30, game().friends->dialog->y + 8};
+        };
+        // The first point of a row where the layer lies on top.
+        const auto onLayer = [this](const ScreenLayer* layer, int x0, int x1, int y0, int y1) {
+            game().Update();
+            DrawFrame();
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (gui().WindowAt(x, y).layer == layer)
+                        return Point{x, y};
+            return Point{-1, -1};
+        };
+        return {
+            {"a side window by its title", friendsTitle, 20, 30, false, true,
+             [this] { return game().friends->dialog->dragging; }},
+            {"a scroll bar's thumb",
+             [this] {
+                 ContainerCell(game());
+                 DrawFrame();
+                 const PixelRect thumb = game().containers[0]->scrollbar->ThumbRect();
+                 return Point{(thumb.left + thumb.right) / 2, thumb.top + 2};
+             },
+             0, 10, false, false, [this] { return game().containers[0]->scrollbar->dragging; }},
+            {"coins from the field",
+             [this] { return CoinsAt({GameTest::kHome.x + 1, GameTest::kHome.y - 1, GameTest::kHome.z}); }, 12, 0,
+             false, false, [this] { return game().thingActions->IsDragging(); }},
+            {"the chat area's edge",
+             [=] {
+                 const int top = client->app->clientHeight - game().chatHeight;
+                 return onLayer(game().chatArea, 0, client->app->clientWidth - 1, top, top);
+             },
+             0, -20, false, false, [this] { return game().chatResizeAnchor != 0; }},
+            {"the right panel's edge",
+             [=] {
+                 const int edge = client->app->clientWidth - game().rightPanel->GetWidth() + 1;
+                 return onLayer(game().rightPanel, edge, edge, 0, client->app->clientHeight - 1);
+             },
+             -20, 0, false, false, [this] { return game().rightPanel->resizing != 0; }},
+            {"the minimap, right",
+             [this] {
+                 game().Update();
+                 DrawFrame();
+                 return MinimapArea(game());
+             },
+             15, 10, true, false, [this] { return game().minimap->dragging; }},
+        };
+    }
+    void Begin(const Hold& hold) {
+        const Point p = hold.press();
+        ASSERT_GE(p.x, 0) << "no point";
+        GuiInput in = input();
+        in.Move(p.x, p.y);
+        HandleQueued();
+        DrawFrame();
+        if (hold.right)
+            in.RightDown(p.x, p.y);
+        else
+            in.Down(p.x, p.y);
+        in.Move(p.x + hold.dx, p.y + hold.dy);
+        HandleQueued();
+        DrawFrame();
+        ASSERT_TRUE(hold.held()) << "the drag began";
+    }
+};
+
+// A release the window never sees (a platform box took it, another window
+// took the mouse, the focus went) ends every held drag as a release would,
+// without acting: the next mouse message that shows the button up, the lost
+// capture or the lost focus lets go. A side window dragged on would come to
+// the front every frame and close each menu the player opens; a menu opened
+// afterwards stays open.
+TEST_F(HeldPressTest, AHeldDragEndsWhenItsButtonIsUp) {
+    enum class Lost { Move, Capture, Focus };
+    const char* const lostNames[] = {"a move without the button", "the capture taken", "the focus gone"};
+    for (Lost lost : {Lost::Move, Lost::Capture, Lost::Focus}) {
+        for (size_t i = 0; i < Holds().size(); ++i) {
+            Enter();
+            const Hold hold = Holds()[i];
+            SCOPED_TRACE(std::string(hold.name) + ", " + lostNames[int(lost)]);
+            Begin(hold);
+            const Point rats = TwoRats(game());
+            GuiInput in = input();
+            if (lost == Lost::Move) {
+                in.LoseReleases(rats.x, rats.y);
+            } else if (lost == Lost::Capture) {
+                client->app->HandleMessage(wm::kCaptureChanged, 0, 0x4321);
+            } else {
+                client->app->HandleMessage(wm::kKillFocus, 0, 0);
+                client->app->HandleMessage(wm::kSetFocus, 0, 0);
+            }
+            in.Move(rats.x, rats.y);
+            HandleQueued();
+            DrawFrame();
+            EXPECT_FALSE(hold.held()) << "let go";
+            Sent();
+            RightClick(rats);
+            game().Update();
+            DrawFrame();
+            EXPECT_NE(gui().openMenu, nullptr) << "the menu stays open";
+            EXPECT_EQ(Sent(), std::vector<int>{}) << "nothing dropped, nothing else asked";
+            fixture.client.reset();
+        }
+    }
+}
+
+// A release belongs to its press: with a drag under way, a right click opens
+// the creatures' menu, and the left button released over one of its rows
+// neither chooses the row nor drops what was dragged on the field beneath;
+// the drag ended as the menu opened, and the menu waits for a click of its
+// own, which chooses the row.
+TEST_F(HeldPressTest, AMenuRowIsChosenOnlyByAReleaseWhosePressWasOnIt) {
+    for (size_t i = 0; i < Holds().size(); ++i) {
+        // The right press opens the menu itself; a window carried along
+        // lies under the pointer wherever it goes. A held edge resizes the
+        // field under the creatures.
+        const Hold hold = Holds()[i];
+        if (hold.right || hold.carried || hold.dx == 0 && hold.dy == -20 || hold.dx == -20)
+            continue;
+        Enter();
+        SCOPED_TRACE(hold.name);
+        Begin(hold);
+        // The right click, while the left button is held.
+        const Point rats = TwoRats(game());
+        GuiInput in = input();
+        in.RightClick(rats.x, rats.y);
+        HandleQueued();
+        DrawFrame();
+        const GUIControl* menu = gui().FindControl(GameIds::kContextMenu);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(hold.held()) << "the drag ended as the menu opened";
+        const Point row = MenuRow(*menu, 1);
+        Sent();
+        in.Up(row.x, row.y);
+        HandleQueued();
+        DrawFrame();
+        EXPECT_EQ(Sent(), std::vector<int>{}) << "no attack, no move";
+        EXPECT_NE(gui().openMenu, nullptr) << "the menu waits";
+        Click(row);
+        EXPECT_EQ(Sent(), std::vector<int>{kAttack}) << "its own click chooses";
+        fixture.client.reset();
+    }
 }
 
 // With a menu or the book open, a press of any button beside it closes it

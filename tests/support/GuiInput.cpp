@@ -58,7 +58,7 @@ void GuiInput::Release(const Button& button, int x, int y, bool move) {
     Send(button.up, Held() & ~button.held, Point(x, y));
 }
 
-void GuiInput::LoseRelease(int x, int y) { Send(wm::kMouseMove, Held() & ~kLeft.held, Point(x, y)); }
+void GuiInput::LoseReleases(int x, int y) { Send(wm::kMouseMove, 0, Point(x, y)); }
 
 void GuiInput::Down(int x, int y) { Press(kLeft, x, y); }
 void GuiInput::Up(int x, int y) { Release(kLeft, x, y, true); }

@@ -19,9 +19,9 @@ public:
     void Down(int x, int y);
     void Up(int x, int y);
     void Click(int x, int y);
-    // The left button came up where the window did not see it (a box or
-    // another window took the release): the next move says it is up.
-    void LoseRelease(int x, int y);
+    // The buttons held came up where the window did not see it (a box or
+    // another window took the releases): the next move says they are up.
+    void LoseReleases(int x, int y);
     // The right and middle buttons: a press and its release at one point,
     // or either alone.
     void RightClick(int x, int y);

@@ -104,9 +104,10 @@ public:
     void UpdateCreatures(float rate);
     // The graphics engine is being replaced: every creature frees its sprites.
     void ReleaseCreatureTextures();
-    // The creatures within the view around the player whose square, as the
-    // last draw placed it (Field().CreatureRect), holds a screen point, in id
-    // order.
+    // The creatures on the camera's floor whose square, as the last draw
+    // placed it (Field().CreatureRect), holds a screen point, in id order:
+    // each looked for where the floors draw it, on the drawn squares, a
+    // stepping creature by its clone.
     std::vector<Creature*> GetCreaturesAt(int screenX, int screenY, bool includePlayer);
 
     void SetTargetPair(uint32_t attack, uint32_t follow);

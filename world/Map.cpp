@@ -243,22 +243,33 @@ std::vector<Creature*> Map::GetCreaturesAt(int screenX, int screenY, bool includ
     const int cy = camera->GetY();
     const int cz = camera->GetZ();
     const FieldGeometry field = Field();
+    // The figures as Draw and DrawCreature place them: on the tile that
+    // lists them, at their walk offset in the 32-pixel picture, lifted as
+    // their last draw lifted them. A creature with a clone is drawn by the
+    // clone, which answers for it.
+    std::vector<const Creature*> under;
+    for (int vx = kDrawnFirstColumn; vx <= kDrawnLastColumn; ++vx) {
+        for (int vy = kDrawnFirstRow; vy <= kDrawnLastRow; ++vy) {
+            const Tile* tile = GetTile(cx + vx, cy + vy, cz);
+            if (!tile)
+                continue;
+            for (Thing* thing : tile->creatures) {
+                Creature* drawn = thing->AsCreature();
+                if (!drawn || drawn->clone)
+                    continue;
+                int dx = 0, dy = 0;
+                drawn->WalkOffset(&dx, &dy, FieldGeometry::kSquare);
+                if (field.CreatureRect(vx, vy, dx, dy, drawn->drawOrder).Contains(screenX, screenY))
+                    under.push_back(drawn->cloneOf ? drawn->cloneOf : drawn);
+            }
+        }
+    }
+    // In the table's order, which the context menu lists.
     for (const auto& entry : creatures) {
         Creature* creature = entry.second;
         if (creature->position.z != cz || (!includePlayer && creature == player))
             continue;
-        const int column = player->position.x - creature->position.x + 8;
-        const int row = player->position.y - creature->position.y + 6;
-        if (column < 0 || column > 16 || row < 0 || row > 12)
-            continue;
-        // A creature in a step is drawn where its clone stands, at the walk
-        // offset of the 32-pixel picture, lifted as its last draw lifted it.
-        Creature* drawn = creature->clone ? creature->clone->AsCreature() : creature;
-        int dx = 0, dy = 0;
-        drawn->WalkOffset(&dx, &dy, FieldGeometry::kSquare);
-        const PixelRect square = field.CreatureRect(drawn->position.x - cx, drawn->position.y - cy, dx, dy,
-                                                    drawn->drawOrder);
-        if (square.Contains(screenX, screenY))
+        if (std::find(under.begin(), under.end(), creature) != under.end())
             found.push_back(creature);
     }
     return found;

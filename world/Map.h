@@ -47,6 +47,15 @@ public:
     static constexpr int kSize = 30;     // tiles across the window, both ways
     static constexpr int kFloors = 16;
     static constexpr int kBorder = 9;    // window columns left of (rows above) the view
+    // The view squares whose tiles the floors draw: one column and row before
+    // the view for the strip a step scrolls in, and beyond its right and
+    // bottom edge for that strip and for the large things that hang up and
+    // left into the view. The creatures under the mouse are looked for on
+    // the same squares, so whatever is drawn of a creature can be pointed at.
+    static constexpr int kDrawnFirstColumn = -1;
+    static constexpr int kDrawnLastColumn = kViewColumns + 3;
+    static constexpr int kDrawnFirstRow = -1;
+    static constexpr int kDrawnLastRow = kViewRows + 3;
 
     // hooks: what the map tells the game screen; null gives the defaults.
     explicit Map(WorldHooks* hooks = nullptr);
@@ -95,9 +104,10 @@ public:
     void UpdateCreatures(float rate);
     // The graphics engine is being replaced: every creature frees its sprites.
     void ReleaseCreatureTextures();
-    // The creatures within the view around the player whose square, as the
-    // last draw placed it (Field().CreatureRect), holds a screen point, in id
-    // order.
+    // The creatures on the camera's floor whose square, as the last draw
+    // placed it (Field().CreatureRect), holds a screen point, in id order:
+    // each looked for where the floors draw it, on the drawn squares, a
+    // stepping creature by its clone.
     std::vector<Creature*> GetCreaturesAt(int screenX, int screenY, bool includePlayer);
 
     void SetTargetPair(uint32_t attack, uint32_t follow);

@@ -116,8 +116,8 @@ void Map::Draw() {
             graphics->SetColor(WhiteWithAlpha(alpha));
             tinted = true;
         }
-        for (int vx = -1; vx <= 20; ++vx) {
-            for (int vy = -1; vy <= 16; ++vy) {
+        for (int vx = kDrawnFirstColumn; vx <= kDrawnLastColumn; ++vx) {
+            for (int vy = kDrawnFirstRow; vy <= kDrawnLastRow; ++vy) {
                 const int x = cx + vx;
                 const int y = cy + vy;
                 if (Tile* tile = GetTile(x, y, z))

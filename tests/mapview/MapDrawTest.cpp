@@ -329,7 +329,7 @@ protected:
         float progress;        // of the NPC's step east; 1 standing
         int elevation;
     };
-    DrawnSquareTest() { Player(50, 50); }
+    DrawnSquareTest() { player = Player(50, 50); }
     // The NPC made anew in a pose, on fresh tiles.
     void Place(const Pose& pose) {
         map.RemoveCreature(7);
@@ -351,7 +351,32 @@ protected:
     }
     // The creature whose figure is drawn: the clone during a step.
     Creature* Drawn() { return npc->clone ? npc->clone->AsCreature() : npc; }
+    // The player half-way through a step (direction 0: standing) and the NPC
+    // on view square (column, row) of the view that step leaves, half-way
+    // through a step of its own (0: standing); the view scrolled by the
+    // player's walk, as the game screen scrolls it at each draw.
+    void Walk(int tile, int playerDirection, int column, int row, int npcDirection) {
+        map.RemoveCreature(7);
+        player->FinishWalk();
+        player->MoveTo(player->position, Position{50, 50, 7});
+        map.FreeTiles();
+        map.tileWidth = map.tileHeight = tile;
+        if (playerDirection)
+            HalfStep(player, playerDirection);
+        npc = AddCreature(7, map.camera->GetX() + column, map.camera->GetY() + row);
+        if (npcDirection)
+            HalfStep(npc, npcDirection);
+        map.viewOffsetX = map.viewOffsetY = 0;
+        map.camera->GetFollowedOffset(&map.viewOffsetX, &map.viewOffsetY, 32);
+    }
+    void HalfStep(Creature* who, int direction) {
+        who->direction = direction;
+        who->Step();
+        who->walkProgress = 0.5f;
+        who->clone->AsCreature()->walkProgress = 0.5f;
+    }
 
+    Creature* player = nullptr;
     Creature* npc = nullptr;
 };
 
@@ -398,6 +423,60 @@ TEST_F(DrawnSquareTest, TheCreatureIsFoundExactlyWhereItsMarkIsDrawn) {
             EXPECT_EQ(!map.GetCreaturesAt(x, sy, false).empty(), markTop <= py && py < markTop + 32) << "y " << sy;
         }
         EXPECT_NEAR(found, pose.tile, 1) << "a square's worth of pixels";
+    }
+}
+
+// At the field's edge the mark is only partly drawn: in the strip a step of
+// the player scrolls in, or over column 16 by the clone of a creature that
+// has stepped out to column 17. The creature is found on every pixel of the
+// part shown and on none past it, as itself, not as its clone.
+TEST_F(DrawnSquareTest, ACreatureHalfDrawnAtTheFieldsEdgeIsFoundOnItsMark) {
+    Sprites({3201});
+    const struct {
+        const char* name;
+        int playerDirection;  // of the player's half step; 0 standing
+        int column, row;      // the NPC's view square before its own step
+        int npcDirection;     // of the NPC's half step; 0 standing
+    } cases[] = {
+        {"left strip, the player half-way east", 4, -1, 3, 0},
+        {"right strip, the player half-way west", 2, 17, 9, 0},
+        {"top strip, the player half-way south", 1, 4, -1, 0},
+        {"bottom strip, the player half-way north", 3, 11, 13, 0},
+        {"stepped from column 16 to 17", 0, 16, 5, 4},
+    };
+    for (int tile : {32, 58}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(tile));
+            Walk(tile, c.playerDirection, c.column, c.row, c.npcDirection);
+            map.SetTarget(7);
+            test.engine()->Clear();
+            map.Draw();
+            const auto drawn = DrawnSprites();
+            const auto mark = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.id == 3201; });
+            ASSERT_NE(mark, drawn.end());
+            const bool native = tile == 32;
+            const PixelRect picture =
+                PixelRect::Sized(mark->x - (native ? 100 : 0), mark->y - (native ? 50 : 0), 32, 32);
+            const FieldGeometry field = map.Field();
+            const PixelRect shown = field.ToScreen(picture);
+            ASSERT_GE(shown.Width(), tile / 2 - 1) << "half a square of the mark shows";
+            ASSERT_GE(shown.Height(), tile / 2 - 1) << "half a square of the mark shows";
+            // A line each way through the middle of the part shown.
+            const int x = (shown.left + shown.right) / 2;
+            const int y = (shown.top + shown.bottom) / 2;
+            const std::vector<Creature*> none, itself{npc};
+            const PixelRect bounds = field.Bounds();
+            for (int sx = bounds.left; sx < bounds.right; ++sx) {
+                const int px = field.PictureX(sx);
+                const bool onMark = picture.left <= px && px < picture.right;
+                EXPECT_EQ(map.GetCreaturesAt(sx, y, false), onMark ? itself : none) << "x " << sx;
+            }
+            for (int sy = bounds.top; sy < bounds.bottom; ++sy) {
+                const int py = field.PictureY(sy);
+                const bool onMark = picture.top <= py && py < picture.bottom;
+                EXPECT_EQ(map.GetCreaturesAt(x, sy, false), onMark ? itself : none) << "y " << sy;
+            }
+        }
     }
 }
 

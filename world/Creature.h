@@ -84,7 +84,8 @@ public:
     std::string name;                        // empty in a clone
     int32_t health = 100;                    // percent
     int32_t direction = 1;                   // facing and last step, 1..8
-    int32_t drawOrder = 0;                   // written by the map view
+    int32_t drawOrder = 0;                   // written by the map view; a pose lowers the labels
+    int32_t markElevation = 0;               // the lift its square and marks were last drawn at
     int32_t privilegeLevel = 0;              // above 2 may step anywhere
     int32_t lightByte = 6;                   // as sent; the light map's radius
     int32_t flags = 0;  // 0x01 privilege byte sent, 0x02 marker, 0x08 does not block, 0x40 enraged

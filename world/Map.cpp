@@ -245,8 +245,9 @@ std::vector<Creature*> Map::GetCreaturesAt(int screenX, int screenY, bool includ
     const FieldGeometry field = Field();
     // The figures as Draw and DrawCreature place them: on the tile that
     // lists them, at their walk offset in the 32-pixel picture, lifted as
-    // their last draw lifted them. A creature with a clone is drawn by the
-    // clone, which answers for it.
+    // their last draw lifted their marks (a pose moves the figure, not
+    // them). A creature with a clone is drawn by the clone, which answers
+    // for it.
     std::vector<const Creature*> under;
     for (int vx = kDrawnFirstColumn; vx <= kDrawnLastColumn; ++vx) {
         for (int vy = kDrawnFirstRow; vy <= kDrawnLastRow; ++vy) {
@@ -259,7 +260,7 @@ std::vector<Creature*> Map::GetCreaturesAt(int screenX, int screenY, bool includ
                     continue;
                 int dx = 0, dy = 0;
                 drawn->WalkOffset(&dx, &dy, FieldGeometry::kSquare);
-                if (field.CreatureRect(vx, vy, dx, dy, drawn->drawOrder).Contains(screenX, screenY))
+                if (field.CreatureRect(vx, vy, dx, dy, drawn->markElevation).Contains(screenX, screenY))
                     under.push_back(drawn->cloneOf ? drawn->cloneOf : drawn);
             }
         }

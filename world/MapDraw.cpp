@@ -256,6 +256,8 @@ void Map::DrawCreature(Creature* creature, int vx, int vy, int, int elevation, i
     const int px = square.left + (native ? viewX : 0);
     const int py = square.top + (native ? viewY : 0);
     creature->drawOrder = elevation;
+    // The mouse finds the creature on this square; drawOrder may change below.
+    creature->markElevation = elevation;
 
     const uint32_t id = uint32_t(creature->id);
     const int frame = int(((GetTicks() - targetStamp) % 400) / 50);

@@ -328,6 +328,7 @@ protected:
         int scrollX, scrollY;  // the player's walk offset, as the last draw scrolled
         float progress;        // of the NPC's step east; 1 standing
         int elevation;
+        bool seated = false;   // on a chair, drawn in a pose off its square
     };
     DrawnSquareTest() { player = Player(50, 50); }
     // The NPC made anew in a pose, on fresh tiles.
@@ -346,6 +347,8 @@ protected:
         }
         const Position at = Drawn()->GetPosition();
         Tile* tile = map.GetOrCreateTile(at);
+        if (pose.seated)
+            tile->AddThing(new Thing(2964, 1));
         for (int i = 0; i < pose.elevation; ++i)
             tile->AddThing(new Thing(200, 1));
     }
@@ -391,10 +394,12 @@ TEST_F(DrawnSquareTest, TheCreatureIsFoundExactlyWhereItsMarkIsDrawn) {
     const Pose poses[] = {
         {32, 0, 0, 1.0f, 0}, {32, -16, 0, 0.5f, 0}, {32, 11, -5, 0.25f, 2},
         {58, 0, 0, 1.0f, 0}, {58, -16, 0, 0.5f, 0}, {58, 11, -5, 0.25f, 2}, {45, 16, 16, 0.5f, 1},
+        {32, 0, 0, 1.0f, 0, true}, {58, -16, 0, 1.0f, 1, true},
     };
     for (const Pose& pose : poses) {
         SCOPED_TRACE(std::to_string(pose.tile) + " scroll " + std::to_string(pose.scrollX) + " progress " +
-                     std::to_string(pose.progress) + " lift " + std::to_string(pose.elevation));
+                     std::to_string(pose.progress) + " lift " + std::to_string(pose.elevation) +
+                     (pose.seated ? " seated" : ""));
         Place(pose);
         map.SetTarget(7);
         test.engine()->Clear();

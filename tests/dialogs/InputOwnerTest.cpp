@@ -1226,7 +1226,9 @@ protected:
         std::function<Point()> press;  // a point where the press begins it
         int dx, dy;                    // the move that follows
         bool right;                    // the right button holds it
-        bool carried;                  // the window held follows the pointer
+        // The creatures on the field stay where they were under the pointer:
+        // no window held follows it, no edge held resizes the field.
+        bool fieldStays;
         std::function<bool()> held;
     };
     std::vector<Hold> Holds() {
@@ -1246,7 +1248,7 @@ protected:
             return Point{-1, -1};
         };
         return {
-            {"a side window by its title", friendsTitle, 20, 30, false, true,
+            {"a side window by its title", friendsTitle, 20, 30, false, false,
              [this] { return game().friends->dialog->dragging; }},
             {"a scroll bar's thumb",
              [this] {
@@ -1255,10 +1257,10 @@ protected:
                  const PixelRect thumb = game().containers[0]->scrollbar->ThumbRect();
                  return Point{(thumb.left + thumb.right) / 2, thumb.top + 2};
              },
-             0, 10, false, false, [this] { return game().containers[0]->scrollbar->dragging; }},
+             0, 10, false, true, [this] { return game().containers[0]->scrollbar->dragging; }},
             {"coins from the field",
              [this] { return CoinsAt({GameTest::kHome.x + 1, GameTest::kHome.y - 1, GameTest::kHome.z}); }, 12, 0,
-             false, false, [this] { return game().thingActions->IsDragging(); }},
+             false, true, [this] { return game().thingActions->IsDragging(); }},
             {"the chat area's edge",
              [=] {
                  const int top = client->app->clientHeight - game().chatHeight;
@@ -1345,11 +1347,9 @@ TEST_F(HeldPressTest, AHeldDragEndsWhenItsButtonIsUp) {
 // own, which chooses the row.
 TEST_F(HeldPressTest, AMenuRowIsChosenOnlyByAReleaseWhosePressWasOnIt) {
     for (size_t i = 0; i < Holds().size(); ++i) {
-        // The right press opens the menu itself; a window carried along
-        // lies under the pointer wherever it goes. A held edge resizes the
-        // field under the creatures.
+        // A right press would open the menu itself.
         const Hold hold = Holds()[i];
-        if (hold.right || hold.carried || hold.dx == 0 && hold.dy == -20 || hold.dx == -20)
+        if (hold.right || !hold.fieldStays)
             continue;
         Enter();
         SCOPED_TRACE(hold.name);

@@ -442,13 +442,16 @@ void GameInterface::EndLeftPress() {
 }
 
 void GameInterface::OnLetGo(int button) {
-    if (button == InputEvent::kLeftButton)
+    if (button == InputEvent::kLeftButton) {
         EndLeftPress();
-    else if (button == InputEvent::kRightButton)
+    } else if (button == InputEvent::kRightButton) {
+        rightPressOnBar = false;
         minimap->OnMouseUp();
+    }
 }
 
 void GameInterface::OnRightDown(int x, int y) {
+    rightPressOnBar = gui->IsOnTop(hotkeyBar, x, y);
     const GUIManager::Window top = gui->WindowAt(x, y);
     if (top.control)
         RightPressWindow(top.control, x, y);
@@ -489,9 +492,12 @@ void GameInterface::PrivateChatFromLine(int x, int y) {
 
 void GameInterface::OnRightUp(int x, int y, bool popupTook) {
     minimap->OnMouseUp();
-    // A right release on a slot opens its editor: the bar's alone, and not
-    // after a press that only closed a menu or the book.
-    if (!popupTook && gui->IsOnTop(hotkeyBar, x, y))
+    // A right release on a slot opens its editor: the bar's alone, and only
+    // the release of a press on the bar (not one that only closed a menu or
+    // the book, nor one on the field that opened a menu).
+    const bool pressedBar = rightPressOnBar;
+    rightPressOnBar = false;
+    if (!popupTook && pressedBar && gui->IsOnTop(hotkeyBar, x, y))
         hotkeyBar->OnClick(x, y);
 }
 

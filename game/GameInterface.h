@@ -184,6 +184,7 @@ public:
     Actions* actions = nullptr;
     int32_t chatHeight = GameLayout::kMinChatHeight;
     int32_t chatResizeAnchor = 0;  // non-zero while the chat area's top edge is dragged
+    bool rightPressOnBar = false;  // the right button went down on the hotkey bar
     ReportDialog* reportDialog = nullptr;
     GMWindow* gmWindow = nullptr;
     NpcShopDialog* npcShop = nullptr;

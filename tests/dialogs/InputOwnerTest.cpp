@@ -1376,6 +1376,29 @@ TEST_F(HeldPressTest, AMenuRowIsChosenOnlyByAReleaseWhosePressWasOnIt) {
     }
 }
 
+// A right release on a hotkey slot opens its editor (asking for the spell
+// list) only when its press was on the bar too: a right press that attacked
+// a creature and was let go over a slot asks for nothing.
+TEST_F(WindowOnTopTest, ARightReleaseOpensASlotsEditorOnlyAfterAPressOnTheBar) {
+    const int kActionList = 0x22;
+    Enter();
+    game().Update();
+    DrawFrame();
+    const Point slot = HotkeyBarSlot(game());
+    const Point rat = CreatureSquare(game());
+    DrawFrame();
+    GuiInput in = input();
+    in.RightDown(rat.x, rat.y);
+    HandleQueued();
+    EXPECT_EQ(Sent(), std::vector<int>{kAttack});
+    in.RightUp(slot.x, slot.y);
+    HandleQueued();
+    EXPECT_EQ(Sent(), std::vector<int>{}) << "the press was the rat's";
+    in.RightClick(slot.x, slot.y);
+    HandleQueued();
+    EXPECT_EQ(Sent(), std::vector<int>{kActionList}) << "a right click of the slot's own";
+}
+
 // With a menu or the book open, a press of any button beside it closes it
 // and does nothing else, on a control of the GUI and on the game screen alike,
 // and so does the release that ends it; the same click with nothing open

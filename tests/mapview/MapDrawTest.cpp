@@ -354,6 +354,20 @@ protected:
     }
     // The creature whose figure is drawn: the clone during a step.
     Creature* Drawn() { return npc->clone ? npc->clone->AsCreature() : npc; }
+    // Draws the map with the NPC under the mouse: where its hover mark lies
+    // in the picture (which is on the screen at the field's corner at 32
+    // pixels, at the buffer's corner otherwise); empty without a mark.
+    PixelRect DrawMark() {
+        map.SetTarget(7);
+        test.engine()->Clear();
+        map.Draw();
+        const auto drawn = DrawnSprites();
+        const auto mark = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.id == 3201; });
+        if (mark == drawn.end())
+            return PixelRect();
+        const bool native = map.tileWidth == 32;
+        return PixelRect::Sized(mark->x - (native ? map.viewX : 0), mark->y - (native ? map.viewY : 0), 32, 32);
+    }
     // The player half-way through a step (direction 0: standing) and the NPC
     // on view square (column, row) of the view that step leaves, half-way
     // through a step of its own (0: standing); the view scrolled by the
@@ -401,17 +415,10 @@ TEST_F(DrawnSquareTest, TheCreatureIsFoundExactlyWhereItsMarkIsDrawn) {
                      std::to_string(pose.progress) + " lift " + std::to_string(pose.elevation) +
                      (pose.seated ? " seated" : ""));
         Place(pose);
-        map.SetTarget(7);
-        test.engine()->Clear();
-        map.Draw();
-        const auto drawn = DrawnSprites();
-        const auto mark = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.id == 3201; });
-        ASSERT_NE(mark, drawn.end());
-        // The picture lies on the screen at the field's corner at 32 pixels,
-        // at the buffer's corner otherwise.
-        const bool native = pose.tile == 32;
-        const int markLeft = mark->x - (native ? 100 : 0);
-        const int markTop = mark->y - (native ? 50 : 0);
+        const PixelRect mark = DrawMark();
+        ASSERT_FALSE(mark.Empty());
+        const int markLeft = mark.left;
+        const int markTop = mark.top;
         const FieldGeometry field = map.Field();
         const int y = field.ScreenY(markTop + 16);
         const int x = field.ScreenX(markLeft + 16);
@@ -453,15 +460,8 @@ TEST_F(DrawnSquareTest, ACreatureHalfDrawnAtTheFieldsEdgeIsFoundOnItsMark) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(tile));
             Walk(tile, c.playerDirection, c.column, c.row, c.npcDirection);
-            map.SetTarget(7);
-            test.engine()->Clear();
-            map.Draw();
-            const auto drawn = DrawnSprites();
-            const auto mark = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.id == 3201; });
-            ASSERT_NE(mark, drawn.end());
-            const bool native = tile == 32;
-            const PixelRect picture =
-                PixelRect::Sized(mark->x - (native ? 100 : 0), mark->y - (native ? 50 : 0), 32, 32);
+            const PixelRect picture = DrawMark();
+            ASSERT_FALSE(picture.Empty());
             const FieldGeometry field = map.Field();
             const PixelRect shown = field.ToScreen(picture);
             ASSERT_GE(shown.Width(), tile / 2 - 1) << "half a square of the mark shows";

@@ -41,10 +41,10 @@ void SetClipboard(Clipboard* clipboard) { g_clipboard = clipboard; }
 MessageBoxes& GetMessageBoxes() { return g_boxes ? *g_boxes : SystemMessageBoxes(); }
 void SetMessageBoxes(MessageBoxes* boxes) { g_boxes = boxes; }
 
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style, void* owner) {
+int MessageBoxes::Show(const std::string& text, const std::string& caption, unsigned style, void* owner) {
     if (g_beforeBox)
         g_beforeBox();
-    return GetMessageBoxes().Show(text, caption, style, owner);
+    return ShowBox(text, caption, style, owner);
 }
 void SetBeforeMessageBox(std::function<void()> hook) { g_beforeBox = std::move(hook); }
 

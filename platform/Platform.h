@@ -83,8 +83,20 @@ public:
     virtual ~MessageBoxes() = default;
     // A modal box with the given kMb... style; returns a kId... answer, or 0
     // when the box could not be shown. An owner window (an HWND; null for
-    // none) is disabled while the box is up.
-    virtual int Show(const std::string& text, const std::string& caption, unsigned style, void* owner) = 0;
+    // none) is disabled while the box is up. The before-box hook
+    // (SetBeforeMessageBox) runs first, whichever service is asked: no box
+    // can come while the drawing back end may still be presenting.
+    int Show(const std::string& text, const std::string& caption, unsigned style, void* owner);
+
+protected:
+    // The box itself; Show has run the hook.
+    virtual int ShowBox(const std::string& text, const std::string& caption, unsigned style, void* owner) = 0;
+    // For a service that hands its boxes on to another from its ShowBox: the
+    // other's box, without running the hook a second time.
+    static int ShowBoxOf(MessageBoxes& service, const std::string& text, const std::string& caption,
+                         unsigned style, void* owner) {
+        return service.ShowBox(text, caption, style, owner);
+    }
 };
 
 class Shell {
@@ -118,9 +130,11 @@ void SetShell(Shell* shell);
 Process& GetProcess();
 void SetProcess(Process* process);
 
-// Every box of the program is shown through this one call. It runs the
-// before-box hook first, then asks the box service (GetMessageBoxes).
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style, void* owner = nullptr);
+// Shorthand for GetMessageBoxes().Show, the one way to a box.
+inline int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style,
+                          void* owner = nullptr) {
+    return GetMessageBoxes().Show(text, caption, style, owner);
+}
 // What must happen before any box is made, on the thread that shows it; an
 // empty function for nothing. The application object lets its drawing back
 // end finish the frames it has handed on (GraphicsEngine::FinishFrames):

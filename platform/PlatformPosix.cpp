@@ -53,8 +53,8 @@ private:
 };
 
 class StderrMessageBoxes : public MessageBoxes {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned style, void*) override {
+protected:
+    int ShowBox(const std::string& text, const std::string& caption, unsigned style, void*) override {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         return (style & 0xF) == kMbYesNo ? kIdYes : kIdOk;
     }

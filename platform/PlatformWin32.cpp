@@ -78,8 +78,8 @@ public:
 };
 
 class Win32MessageBoxes : public MessageBoxes {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned style, void* owner) override {
+protected:
+    int ShowBox(const std::string& text, const std::string& caption, unsigned style, void* owner) override {
         const int answer = ::MessageBoxA(static_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
         if (answer > 0)
             return answer;

@@ -393,20 +393,38 @@ TEST_F(EngineSwitchTest, UnknownTypeLeavesNoEngine) {
 // engine had had when the box came (none without an application or engine).
 class BoxesSeeingTheEngine : public platform::MessageBoxes {
 public:
-    int Show(const std::string&, const std::string& caption, unsigned, void*) override {
+    std::vector<std::string> captions;
+    std::vector<std::vector<std::string>> engineCalls;
+
+protected:
+    int ShowBox(const std::string&, const std::string& caption, unsigned, void*) override {
         captions.push_back(caption);
         const RecordingEngine* engine = g_app ? static_cast<RecordingEngine*>(g_app->engine) : nullptr;
         engineCalls.push_back(engine ? engine->Log() : std::vector<std::string>());
         return platform::kIdOk;
     }
-    std::vector<std::string> captions;
-    std::vector<std::vector<std::string>> engineCalls;
+};
+
+// A service that hands every box on to another, as a test program's logging
+// wrapper around the system's boxes does.
+class BoxesHandedOn : public platform::MessageBoxes {
+public:
+    explicit BoxesHandedOn(platform::MessageBoxes& next) : next_(next) {}
+
+protected:
+    int ShowBox(const std::string& text, const std::string& caption, unsigned style, void* owner) override {
+        return ShowBoxOf(next_, text, caption, style, owner);
+    }
+
+private:
+    platform::MessageBoxes& next_;
 };
 
 // Under Wine a box made while the driver's thread still presented a frame
 // deadlocked the program: every box comes once the engine has finished what
 // it was handed, whether between frames or in the middle of one, and the
-// frame goes on after it.
+// frame goes on after it; also one asked of a box service directly rather
+// than through the shorthand.
 TEST(BoxesOverFrames, EveryBoxComesOnceTheEngineHasFinishedItsFrames) {
     const struct {
         const char* name;
@@ -438,6 +456,21 @@ TEST(BoxesOverFrames, EveryBoxComesOnceTheEngineHasFinishedItsFrames) {
          },
          {{"FinishFrames()"}, {"FinishFrames()", "FinishFrames()"}},
          {"FinishFrames()", "FinishFrames()"}},
+        {"asked of the box service itself",
+         [](KEngine2& app) {
+             app.engine->BeginScene();
+             app.engine->EndScene();
+             platform::GetMessageBoxes().Show("text", "first", platform::kMbOk, nullptr);
+         },
+         {{"BeginScene()", "EndScene()", "FinishFrames()"}},
+         {"BeginScene()", "EndScene()", "FinishFrames()"}},
+        {"through a service that hands it on, once",
+         [](KEngine2&) {
+             BoxesHandedOn wrapper(platform::GetMessageBoxes());
+             wrapper.Show("text", "first", platform::kMbOk, nullptr);
+         },
+         {{"FinishFrames()"}},
+         {"FinishFrames()"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,7 +5,8 @@ Reads every `#include "..."` of the program's folders and fails on a folder edge
 that the table below does not allow; also checks that every library declares
 in CMake (velmora_library ... DEPENDS) the lower libraries it includes, that
 only Windows glue (*Win32.cpp, *Win32.h) includes the Windows headers, and that
-only the platform's box service calls the system's message box.
+nothing in the tree but the platform's box service names a system function
+that shows a message box.
 
     layers.py [--root DIR]            check, exit status 1 on a violation
     layers.py [--root DIR] --graph    print the folder-level include graph
@@ -66,10 +67,20 @@ WINDOWS_HEADERS = {
     "shellapi.h", "shlobj.h", "mmsystem.h", "windowsx.h", "commctrl.h",
 }
 
-# The system's message box is shown by the platform's box service alone:
-# platform::ShowMessageBox first has the drawing back end finish its frames,
-# without which a box under Wine could deadlock the program.
-SYSTEM_BOX = re.compile(r"\bMessageBox(?:A|W|Ex[AW]|Indirect[AW])\s*\(")
+# The system's boxes are shown by the platform's box service alone, whose
+# Show first has the drawing back end finish its frames (the before-box hook),
+# without which a box under Wine could deadlock the program. Outside its file
+# no source of the tree, tests included, names a function of the system that
+# shows a box: not as a call, a function pointer or a name for GetProcAddress.
+# (TaskDialog is the system's name: a dialog of the program takes another.)
+SYSTEM_BOX = re.compile(
+    r"\b(MessageBox(?:Ex|Indirect|Timeout)?[AW]|MessageBox(?:Ex|Indirect|Timeout)|SoftModalMessageBox"
+    r"|TaskDialog(?:Indirect)?|SHMessageBoxCheck[AW]?|ShellMessageBox[AW]?|FatalAppExit[AW]?)\b")
+# MessageBox alone is also a member of the GUI toolkit (GUIManager::MessageBox):
+# the system's macro is its call from the global scope, or, in a file that
+# includes a Windows header itself, any call not made on an object or class.
+GLOBAL_MESSAGE_BOX = re.compile(r"(?<![\w>])::\s*(MessageBox)\s*\(")
+BARE_MESSAGE_BOX = re.compile(r"(?:^|[^\w.>:\s]|\breturn)\s*(MessageBox)\s*\(")
 BOX_SERVICE = "platform/PlatformWin32.cpp"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
@@ -175,15 +186,57 @@ def windows_header_violations(root):
     return problems
 
 
+def code_lines(root, path):
+    """(line number, code) of a file with its comments blanked out; string
+    and character literals stay."""
+    in_block = False
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            code = []
+            i, quote = 0, None
+            while i < len(line):
+                c = line[i]
+                if in_block:
+                    if line.startswith("*/", i):
+                        in_block = False
+                        i += 1
+                elif quote:
+                    code.append(c)
+                    if c == "\\" and i + 1 < len(line):
+                        code.append(line[i + 1])
+                        i += 1
+                    elif c == quote:
+                        quote = None
+                elif line.startswith("//", i):
+                    break
+                elif line.startswith("/*", i):
+                    in_block = True
+                    i += 1
+                else:
+                    if c in "\"'":
+                        quote = c
+                    code.append(c)
+                i += 1
+            yield number, "".join(code)
+
+
 def system_box_violations(root):
+    """Every name of a system function that shows a box, outside the
+    platform's box service."""
+    tops = program_folders(root) + [top for top in OUTSIDE if os.path.isdir(os.path.join(root, top))]
     problems = []
-    for path in source_files(root, program_folders()):
+    for path in sorted(set(source_files(root, tops))):
         if path == BOX_SERVICE:
             continue
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            for number, line in enumerate(source, 1):
-                if SYSTEM_BOX.search(line):
-                    problems.append(f"{path}:{number}: a message box goes through platform::ShowMessageBox")
+        windows = any(kind == "<" and target.lower() in WINDOWS_HEADERS for _, kind, target in includes(root, path))
+        for number, code in code_lines(root, path):
+            if code.lstrip().startswith("#"):
+                continue  # an #include or #undef names no call
+            patterns = (SYSTEM_BOX, GLOBAL_MESSAGE_BOX) + ((BARE_MESSAGE_BOX,) if windows else ())
+            found = [match.group(1) for pattern in patterns for match in pattern.finditer(code)]
+            for name in dict.fromkeys(found):
+                problems.append(f"{path}:{number}: {name}: only {BOX_SERVICE} shows the system's boxes; "
+                                f"use platform::ShowMessageBox, which has the frames finished first")
     return problems
 
 

@@ -16,12 +16,18 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 CLEAN = {
     "platform/CMakeLists.txt": "velmora_library(platform)\n",
     "platform/Platform.h": "#pragma once\n",
-    "platform/PlatformWin32.cpp": "#include <windows.h>\n#include \"platform/Platform.h\"\n",
+    "platform/PlatformWin32.cpp": ("#include <windows.h>\n#include \"platform/Platform.h\"\n"
+                                   "int Box() { return ::MessageBoxA(nullptr, \"a\", \"b\", MB_OK); }\n"),
     "engine/CMakeLists.txt": "velmora_library(engine DEPENDS platform)\n",
     "engine/KEngine2.h": "#include \"GuiLayer.h\"\n#include \"platform/Platform.h\"\n",
     "engine/GuiLayer.h": "#pragma once\n",
     "engine/gui/CMakeLists.txt": "velmora_library(gui DEPENDS engine platform)\n",
-    "engine/gui/GUIManager.h": "#include \"engine/GuiLayer.h\"\n#include <vector>\n",
+    "engine/gui/GUIManager.h": ("#include \"engine/GuiLayer.h\"\n#include <vector>\n"
+                                "struct GUIManager { void MessageBox(const char* title); };\n"),
+    # The toolkit's own MessageBox, and the system's named only in comments.
+    "engine/KEngine2Win32.cpp": ("#include <windows.h>\n#undef MessageBox\n"
+                                 "void Tell(GUIManager* gui) { gui->MessageBox(\"a\"); }  // not MessageBoxA\n"
+                                 "void GUIManager::MessageBox(const char* title) { /* nor ::MessageBox( */ }\n"),
     "net/CMakeLists.txt": "velmora_library(net DEPENDS platform ZLIB::ZLIB)\n",
     "net/Connection.h": "#include \"platform/Platform.h\"\n#include \"zlib.h\"\n",
     "world/CMakeLists.txt": "velmora_library(world DEPENDS engine platform)\n",
@@ -77,7 +83,8 @@ class LayersTest(unittest.TestCase):
             ("engine/Bad.cpp", "#include <windows.h>\n", "engine/Bad.cpp:1: <windows.h> belongs in a *Win32 file"),
             ("newfolder/Thing.cpp", '#include "engine/KEngine2.h"\n', "newfolder/ is in no layer"),
             ("engine/BadWin32.cpp", '#include <windows.h>\nvoid Warn() { ::MessageBoxA(0, "a", "b", 0); }\n',
-             "engine/BadWin32.cpp:2: a message box goes through platform::ShowMessageBox"),
+             "engine/BadWin32.cpp:2: MessageBoxA: only platform/PlatformWin32.cpp shows the system's boxes; "
+             "use platform::ShowMessageBox"),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path, text=text):
@@ -86,6 +93,29 @@ class LayersTest(unittest.TestCase):
                 files[path] = text
                 found = problems(files)
                 self.assertTrue(any(expected in line for line in found), "\n".join(found) or "no report")
+
+    def test_every_way_to_a_system_box_outside_the_box_service_is_reported(self):
+        # (line 2 of a Windows file, the name reported); tests are no exception.
+        cases = [(f'::{name}(nullptr, "a", "b", 0);', name) for name in (
+            "MessageBoxA", "MessageBoxW", "MessageBoxExA", "MessageBoxExW", "MessageBoxIndirectA",
+            "MessageBoxIndirectW", "MessageBoxTimeoutA", "MessageBoxTimeoutW", "SoftModalMessageBox",
+            "TaskDialog", "TaskDialogIndirect", "SHMessageBoxCheckA", "SHMessageBoxCheckW",
+            "ShellMessageBoxA", "ShellMessageBoxW", "FatalAppExitA", "FatalAppExitW")]
+        cases += [
+            ("auto show = &MessageBoxW;", "MessageBoxW"),
+            ('GetProcAddress(user32, "MessageBoxTimeoutA");', "MessageBoxTimeoutA"),
+            ('int a = ::MessageBox(nullptr, "a", "b", 0);', "MessageBox"),
+            ('if (MessageBox(nullptr, "a", "b", 0)) {}', "MessageBox"),
+            ('return MessageBox(nullptr, "a", "b", 0);', "MessageBox"),
+        ]
+        for place in ("engine/BadWin32.cpp", "tests/wine/probe/ProbeWin32.cpp"):
+            for code, name in cases:
+                with self.subTest(place=place, code=code):
+                    files = dict(CLEAN)
+                    files[place] = f"#include <windows.h>\n{code}\n"
+                    self.assertIn(f"{place}:2: {name}: only platform/PlatformWin32.cpp shows the system's boxes; "
+                                  "use platform::ShowMessageBox, which has the frames finished first",
+                                  problems(files))
 
     def test_an_include_of_the_own_folder_by_its_short_name_stays_inside(self):
         files = dict(CLEAN)

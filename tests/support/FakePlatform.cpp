@@ -4,8 +4,8 @@
 #include "engine/KEngine2.h"
 #include "tests/support/TestApp.h"
 
-int ScriptedMessageBoxes::Show(const std::string& text, const std::string& caption, unsigned style,
-                               void* owner) {
+int ScriptedMessageBoxes::ShowBox(const std::string& text, const std::string& caption, unsigned style,
+                                  void* owner) {
     shown.push_back({text, caption, style, owner});
     if (!answers.empty()) {
         const int answer = answers.front();

@@ -60,10 +60,12 @@ public:
         unsigned style;
         void* owner;
     };
-    int Show(const std::string& text, const std::string& caption, unsigned style, void* owner) override;
 
     std::deque<int> answers;
     std::vector<Shown> shown;
+
+protected:
+    int ShowBox(const std::string& text, const std::string& caption, unsigned style, void* owner) override;
 };
 
 class RecordingShell : public platform::Shell {

@@ -30,9 +30,11 @@
 
 class PrintingBoxes : public platform::MessageBoxes {
 public:
-    int Show(const std::string& text, const std::string& caption, unsigned style, void* owner) override;
     std::deque<int> answers;  // used up first; then OK or Yes
     std::vector<std::string> shown;
+
+protected:
+    int ShowBox(const std::string& text, const std::string& caption, unsigned style, void* owner) override;
 };
 
 // A decoded picture built in the program: `rgbaTopDown(x, y)` gives the colour

@@ -2,7 +2,7 @@
 // shows its "Networking Error" box in the middle of the game: a few frames are
 // drawn and presented, and right behind the last present the platform's box
 // comes up, made by the main thread while the back end's driver may still be
-// busy with those frames. A watcher thread presses OK as soon as the box
+// busy with those frames. A closer thread presses OK as soon as the box
 // exists.
 //
 //   boxes_over_frames <engine 1|2|3> <boxes> [unfinished]
@@ -10,8 +10,14 @@
 // "unfinished" takes the application's before-box hook away again, so that
 // boxes come up without the frames being finished first: the way to see the
 // freeze the hook prevents. Prints "ready", then "box <n>" before each box
-// and "closed <n> <answer>" once it is gone, and at the end "frames <count>"
-// and "ended". A box that never goes shows as the missing "closed" line.
+// and, once it is gone,
+//   closed <n> answer <a> frames <f> seen <s> pressed <p>
+// with the box's answer (1 for OK, 0 when it could not be shown), the frames
+// presented since the box before, and how many boxes the closer has found
+// and pressed so far; at the end "frames <count>" and "ended". A box that
+// never goes shows as the missing "closed" line. A frame whose BeginScene
+// fails ends the run at once with "FAIL ..." and exit code 1: a run that
+// presents nothing proves nothing.
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -46,11 +52,12 @@ void Print(const char* format, ...) {
 }
 
 // A new picture every frame, so that every present moves a whole window of
-// pixels to the display.
-void DrawFrame(KEngine2& app, uint32_t frame) {
+// pixels to the display. False when the back end could not begin the scene,
+// and so drew and presented nothing.
+bool DrawFrame(KEngine2& app, uint32_t frame) {
     GraphicsEngine* engine = app.engine;
     if (!engine->BeginScene())
-        return;
+        return false;
     engine->ClearScene(0xFF000000u | (frame * 0x050301u & 0xFFFFFFu));
     const uint32_t width = uint32_t(app.clientWidth);
     const uint32_t height = uint32_t(app.clientHeight);
@@ -62,20 +69,35 @@ void DrawFrame(KEngine2& app, uint32_t frame) {
     engine->RenderTriangle(0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0, 0, float(width), 0, float(frame % width),
                            float(height));
     engine->EndScene();
+    return true;
 }
 
 // Presses OK of every box of kCaption as soon as it exists: the main thread
-// is inside the box meanwhile and cannot.
+// is inside the box meanwhile and cannot. It counts the boxes it found and
+// pressed, so that a box that went without it (or never came) shows.
 class BoxCloser {
 public:
     BoxCloser()
         : thread_([this] {
-              HWND last = nullptr;
+              int seenBox = 0;
+              int pressedBox = 0;
               while (!stop_) {
-                  HWND box = ::FindWindowA("#32770", kCaption);
-                  if (box && box != last) {
-                      ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-                      last = box;
+                  // The number first: once it names a new box, the one before
+                  // is destroyed, and the window found can only be the new one.
+                  const int box = expected_.load();
+                  HWND window = box > pressedBox ? ::FindWindowA("#32770", kCaption) : nullptr;
+                  if (window) {
+                      if (box != seenBox) {
+                          seenBox = box;
+                          ++seen_;
+                      }
+                      // Counted before the press: the main thread reads the
+                      // count as soon as the box has gone.
+                      ++pressed_;
+                      if (::PostMessageA(window, WM_COMMAND, IDOK, 0))
+                          pressedBox = box;
+                      else
+                          --pressed_;
                   }
                   ::Sleep(1);
               }
@@ -85,8 +107,16 @@ public:
         thread_.join();
     }
 
+    // The main thread is about to ask for box number `box`.
+    void Expect(int box) { expected_ = box; }
+    int Seen() const { return seen_; }
+    int Pressed() const { return pressed_; }
+
 private:
     std::atomic<bool> stop_{false};
+    std::atomic<int> expected_{0};
+    std::atomic<int> seen_{0};
+    std::atomic<int> pressed_{0};
     std::thread thread_;
 };
 
@@ -117,18 +147,26 @@ int main(int argc, char** argv) {
         platform::SetBeforeMessageBox(nullptr);
     Print("ready");
 
-    uint32_t frame = 0;
+    uint32_t frame = 0;  // each one presented: a failed one ends the run
     {
         BoxCloser closer;
         for (int box = 1; box <= boxes && app->running; ++box) {
+            uint32_t since = 0;
             for (int i = 0; i < kFramesPerBox; ++i) {
                 app->PumpMessages();
-                DrawFrame(*app, frame++);
+                if (!DrawFrame(*app, frame)) {
+                    Print("FAIL BeginScene failed at frame %u, before box %d: nothing was presented", frame, box);
+                    platform::EndProcess(1);
+                }
+                ++frame;
+                ++since;
             }
             Print("box %d", box);
+            closer.Expect(box);
             const int answer = platform::ShowMessageBox("A networking error occured (#0, 1/2)", kCaption,
                                                         platform::kMbOk | platform::kMbIconExclamation);
-            Print("closed %d %d", box, answer);
+            Print("closed %d answer %d frames %u seen %d pressed %d", box, answer, since, closer.Seen(),
+                  closer.Pressed());
         }
     }
     Print("frames %u", frame);

@@ -12,6 +12,11 @@ never came back. Before every box the application has the back end finish
 its frames (platform::SetBeforeMessageBox); the driver fails when a box is
 not gone within BOX_WAIT seconds, and the program is then killed.
 
+It also fails on a run that proves nothing: a box answered other than OK
+(0: the box could not be shown), a box the closer thread did not find and
+press, no frame presented before a box, or a frame whose BeginScene failed
+(the program says "FAIL ..." and ends).
+
 What makes the freeze likely enough to be seen, when the hook is taken away:
 - csmt on for the program (WINE_D3D_CONFIG), as in a player's Wine; the
   prefix of scripts/test switches it off, and without that thread no box
@@ -43,6 +48,7 @@ ENGINES = {"opengl": 1, "direct3d": 2, "directdraw": 3}
 BOX_WAIT = 20     # seconds from the program asking for a box to the box gone
 START_WAIT = 120  # seconds for the window and the back end
 PROGRAM = "boxes_over_frames.exe"
+OK = 1            # the answer of a box whose OK was pressed
 
 
 def extra_args(parser):
@@ -107,6 +113,23 @@ def main():
             load.wait()
 
 
+def check_box(what, box, line):
+    """Fails unless the line says box `box` was shown, pressed by the closer
+    and answered OK, with frames presented before it."""
+    if line.startswith("FAIL "):
+        raise Failure(f"{what}: {line[5:]}")
+    words = line.split()
+    got = dict(zip(words[2::2], map(int, words[3::2])))
+    if got.get("answer") != OK:
+        raise Failure(f"{what}: box {box} was answered {got.get('answer')}, not OK ({OK}): "
+                      f"{'it could not be shown' if got.get('answer') == 0 else 'not closed by the OK button'}")
+    if got.get("seen") != box or got.get("pressed") != box:
+        raise Failure(f"{what}: box {box} went without the closer: it had found {got.get('seen')} "
+                      f"and pressed {got.get('pressed')} of {box} boxes")
+    if not got.get("frames"):
+        raise Failure(f"{what}: no frame was presented before box {box}")
+
+
 def run_boxes(args, engine):
     what = f"{engine}, csmt {args.csmt}{', unfinished' if args.unfinished else ''}"
     work = tempfile.mkdtemp(prefix="velmora-boxes-")
@@ -120,14 +143,20 @@ def run_boxes(args, engine):
         first = time.monotonic()
         for box in range(1, args.boxes + 1):
             try:
-                program.wait_line(lambda l, box=box: l.startswith(f"closed {box} "), BOX_WAIT, f"box {box} closed")
+                line = program.wait_line(lambda l, box=box: l.startswith((f"closed {box} ", "FAIL ")), BOX_WAIT,
+                                         f"box {box} closed")
             except Failure:
                 asked = f"box {box}" in program.lines
+                if program.process.poll() is not None:
+                    raise Failure(f"{what}: the program ended with code {program.process.returncode} "
+                                  f"after {box - 1} boxes") from None
                 raise Failure(f"{what}: box {box} {'was asked for but never went' if asked else 'never came'} "
                               f"within {BOX_WAIT} s: the program froze after {box - 1} boxes") from None
+            check_box(what, box, line)
         program.wait_line(lambda l: l == "ended", BOX_WAIT, f"{engine}: the end")
         frames = next((l.split()[1] for l in program.lines if l.startswith("frames ")), "?")
-        print(f"{what}: {args.boxes} boxes over {frames} frames in {time.monotonic() - first:.1f} s", flush=True)
+        print(f"{what}: {args.boxes} boxes over {frames} presented frames in {time.monotonic() - first:.1f} s, "
+              f"each answered OK and pressed by the closer", flush=True)
     finally:
         program.stop()
         shutil.rmtree(work, ignore_errors=True)

@@ -73,10 +73,14 @@ GraphicsEngine* MakeNullEngine(int type) {
 class LoggedMessageBoxes : public platform::MessageBoxes {
 public:
     explicit LoggedMessageBoxes(platform::MessageBoxes& system) : system_(system) {}
-    int Show(const std::string& text, const std::string& caption, unsigned style, void* owner) override {
+
+protected:
+    // The hook has run for this box already: the system's box comes without
+    // a second one.
+    int ShowBox(const std::string& text, const std::string& caption, unsigned style, void* owner) override {
         std::printf("box: %s: %s\n", caption.c_str(), text.c_str());
         std::fflush(stdout);
-        return system_.Show(text, caption, style, owner);
+        return ShowBoxOf(system_, text, caption, style, owner);
     }
 
 private:

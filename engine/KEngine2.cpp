@@ -187,7 +187,13 @@ bool KEngine2::ToGui(uint32_t input) {
     return true;
 }
 
-void KEngine2::PressButton(int button, int32_t downType, int x, int y) {
+namespace {
+// Each button's flag in a mouse message's button state, by InputEvent button.
+constexpr uint64_t kHeldFlags[3] = {wm::kLeftButtonHeld, wm::kRightButtonHeld, wm::kMiddleButtonHeld};
+}  // namespace
+
+void KEngine2::PressButton(int button, int32_t downType, int x, int y, uint64_t buttonsHeld) {
+    LetGoOfButtonsUp(buttonsHeld | kHeldFlags[button]);
     CaptureMouse();
     // The release belongs to the same click.
     HeldButton& held = heldButtons[button];
@@ -199,15 +205,11 @@ void KEngine2::PressButton(int button, int32_t downType, int x, int y) {
     QueueEvent(downType, x, y, held.taken ? 1 : 0, held.input);
 }
 
-void KEngine2::ReleaseButton(int button, int32_t upType, int x, int y) {
-    HeldButton& held = heldButtons[button];
+void KEngine2::ReleaseButton(int button, int32_t upType, int x, int y, uint64_t buttonsHeld) {
+    LetGoOfButtonsUp(buttonsHeld | kHeldFlags[button]);
+    const HeldButton held = Unhold(button);
     const uint32_t input = held.input ? held.input : NewInput();
     bool taken = held.taken;
-    held = HeldButton();
-    // The capture stays while another button is held, so that its release
-    // still reaches the window outside it.
-    if (!AnyButtonHeld())
-        ReleaseMouse();
     // A menu that opened while the left button was held has spent its press:
     // the release is taken then, as after a press a pop-up took.
     if (upType == InputEvent::LeftUp && ToGui(input) && guiLayer->OnMouseUp(x, y))
@@ -215,28 +217,28 @@ void KEngine2::ReleaseButton(int button, int32_t upType, int x, int y) {
     QueueEvent(upType, x, y, taken ? 1 : 0, input);
 }
 
-bool KEngine2::AnyButtonHeld() const {
-    for (const HeldButton& held : heldButtons)
-        if (held.input)
-            return true;
-    return false;
+KEngine2::HeldButton KEngine2::Unhold(int button) {
+    const HeldButton held = heldButtons[button];
+    heldButtons[button] = HeldButton();
+    // The capture stays while another button is held, so that its release
+    // still reaches the window outside it.
+    for (const HeldButton& other : heldButtons)
+        if (other.input)
+            return held;
+    ReleaseMouse();
+    return held;
 }
 
 void KEngine2::LetGoOfButton(int button) {
-    HeldButton& held = heldButtons[button];
-    if (!held.input)
+    if (!heldButtons[button].input)
         return;
-    const uint32_t input = held.input;
-    held = HeldButton();
-    if (!AnyButtonHeld())
-        ReleaseMouse();
+    const uint32_t input = Unhold(button).input;
     QueueEvent(InputEvent::LetGo, button, 0, 0, input);
     if (button == InputEvent::kLeftButton && ToGui(input))
         guiLayer->OnLetGo();
 }
 
 void KEngine2::LetGoOfButtonsUp(uint64_t buttonsHeld) {
-    static const uint64_t kHeldFlags[3] = {wm::kLeftButtonHeld, wm::kRightButtonHeld, wm::kMiddleButtonHeld};
     for (int button = 0; button < 3; ++button)
         if (!(buttonsHeld & kHeldFlags[button]))
             LetGoOfButton(button);
@@ -251,47 +253,27 @@ bool KEngine2::HandleMessage(uint32_t message, uint64_t wParam, int64_t lParam) 
     const int y = int16_t((uint64_t(lParam) >> 16) & 0xFFFF);
     platform::KeyState& keys = platform::GetKeyState();
 
-    // A mouse message says which buttons are down. One that was held here
-    // and is up now was released where the window did not see it (a box or
-    // another window took the release): what its press began ends.
+    // A press or release carries the buttons down with it (wParam): one held
+    // here and up now was released where the window did not see it (a box
+    // or another window took the release), and what its press began ends.
     switch (message) {
     case wm::kLeftButtonDown:
-    case wm::kLeftButtonUp:
-        LetGoOfButtonsUp(wParam | wm::kLeftButtonHeld);
-        break;
-    case wm::kRightButtonDown:
-    case wm::kRightButtonUp:
-        LetGoOfButtonsUp(wParam | wm::kRightButtonHeld);
-        break;
-    case wm::kMiddleButtonDown:
-    case wm::kMiddleButtonUp:
-        LetGoOfButtonsUp(wParam | wm::kMiddleButtonHeld);
-        break;
-    case wm::kMouseMove:
-        LetGoOfButtonsUp(wParam);
-        break;
-    default:
-        break;
-    }
-
-    switch (message) {
-    case wm::kLeftButtonDown:
-        PressButton(InputEvent::kLeftButton, InputEvent::LeftDown, x, y);
+        PressButton(InputEvent::kLeftButton, InputEvent::LeftDown, x, y, wParam);
         return true;
     case wm::kLeftButtonUp:
-        ReleaseButton(InputEvent::kLeftButton, InputEvent::LeftUp, x, y);
+        ReleaseButton(InputEvent::kLeftButton, InputEvent::LeftUp, x, y, wParam);
         return true;
     case wm::kRightButtonDown:
-        PressButton(InputEvent::kRightButton, InputEvent::RightDown, x, y);
+        PressButton(InputEvent::kRightButton, InputEvent::RightDown, x, y, wParam);
         return true;
     case wm::kRightButtonUp:
-        ReleaseButton(InputEvent::kRightButton, InputEvent::RightUp, x, y);
+        ReleaseButton(InputEvent::kRightButton, InputEvent::RightUp, x, y, wParam);
         return true;
     case wm::kMiddleButtonDown:
-        PressButton(InputEvent::kMiddleButton, InputEvent::MiddleDown, x, y);
+        PressButton(InputEvent::kMiddleButton, InputEvent::MiddleDown, x, y, wParam);
         return true;
     case wm::kMiddleButtonUp:
-        ReleaseButton(InputEvent::kMiddleButton, InputEvent::MiddleUp, x, y);
+        ReleaseButton(InputEvent::kMiddleButton, InputEvent::MiddleUp, x, y, wParam);
         return true;
     case wm::kCaptureChanged:
         // Another window took the mouse (lParam names it; our own window
@@ -301,6 +283,7 @@ bool KEngine2::HandleMessage(uint32_t message, uint64_t wParam, int64_t lParam) 
             LetGoOfAllButtons();
         return true;
     case wm::kMouseMove: {
+        LetGoOfButtonsUp(wParam);
         const uint32_t input = NewInput();
         QueueEvent(InputEvent::MouseMove, x, y, 0, input);
         if (ToGui(input))

@@ -142,10 +142,13 @@ private:
     uint32_t NewInput();
     // Tells the GUI which input its next calls belong to; false without a GUI.
     bool ToGui(uint32_t input);
-    // A button's press and its release, queued with the pop-up's answer.
-    void PressButton(int button, int32_t downType, int x, int y);
-    void ReleaseButton(int button, int32_t upType, int x, int y);
-    bool AnyButtonHeld() const;
+    // A button's press and its release, queued with the pop-up's answer;
+    // buttonsHeld is the message's button state (wm::kLeftButtonHeld, ...).
+    void PressButton(int button, int32_t downType, int x, int y, uint64_t buttonsHeld);
+    void ReleaseButton(int button, int32_t upType, int x, int y, uint64_t buttonsHeld);
+    // Forgets a button's press, giving it back; the capture goes with the
+    // last button held.
+    HeldButton Unhold(int button);
     // A held button's release will never come (a box or another window took
     // it, the focus went): the screens and the GUI hear InputEvent::LetGo
     // and end what its press began. Nothing for a button not held.

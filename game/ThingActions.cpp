@@ -209,7 +209,7 @@ bool ThingActions::BeyondDragDistance(int x, int y) const {
 }
 
 void ThingActions::OnMouseMove(int x, int y) {
-    if (!IsZero(dragSource) && IsZero(dropTarget) && !dragBegun && BeyondDragDistance(x, y))
+    if (!IsZero(dragSource) && !dragBegun && BeyondDragDistance(x, y))
         dragBegun = true;
 }
 

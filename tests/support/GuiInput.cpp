@@ -25,16 +25,15 @@ void GuiInput::Send(uint32_t message, uint64_t wParam, int64_t lParam) { app_.Ha
 
 void GuiInput::Move(int x, int y) { Send(wm::kMouseMove, Held(), Point(x, y)); }
 
-// Each button's messages, and the button's flag that a press's wParam holds
-// (MK_LBUTTON, MK_RBUTTON, MK_MBUTTON).
+// Each button's messages, and the button's flag in a message's wParam.
 struct GuiInput::Button {
     uint32_t down;
     uint32_t up;
     uint64_t held;
 };
-const GuiInput::Button GuiInput::kLeft{wm::kLeftButtonDown, wm::kLeftButtonUp, 1};
-const GuiInput::Button GuiInput::kRight{wm::kRightButtonDown, wm::kRightButtonUp, 2};
-const GuiInput::Button GuiInput::kMiddle{wm::kMiddleButtonDown, wm::kMiddleButtonUp, 0x10};
+const GuiInput::Button GuiInput::kLeft{wm::kLeftButtonDown, wm::kLeftButtonUp, wm::kLeftButtonHeld};
+const GuiInput::Button GuiInput::kRight{wm::kRightButtonDown, wm::kRightButtonUp, wm::kRightButtonHeld};
+const GuiInput::Button GuiInput::kMiddle{wm::kMiddleButtonDown, wm::kMiddleButtonUp, wm::kMiddleButtonHeld};
 
 // A mouse message carries the buttons held, as the window's do: those the
 // application object holds (it lets go of one whose flag is missing).

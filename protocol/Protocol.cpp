@@ -187,6 +187,7 @@ void Protocol::Send(const OutMessage& message) { connection->Send(message); }
 void Protocol::Dispatch(InMessage& message) {
     if (message.len == 0)
         return;
+    serverStepStrips = 0;
     int lastOpcode = 0;
     while (message.Remaining() > 0) {
         const int opcode = message.ReadU8();

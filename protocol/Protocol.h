@@ -290,6 +290,10 @@ public:
     // Item records arrived since the game login: only then does the version
     // that enter game announces describe the records the cache holds.
     bool itemRecordsReceived = false;
+    // The strips of the server's own step of the player (0x08) still to come
+    // in the frame being read: they bring that step's squares and answer none
+    // of the player's own steps. Each frame starts with none.
+    int serverStepStrips = 0;
     // The login request is out and its answer has not come: a connection that
     // ends now must tell the player, or the "Connecting" box would stay with
     // no way to close it.

@@ -4,6 +4,7 @@
 // Every handler reads all of its fields whether there is a game screen or
 // not: before the enter-game message there is no map, and the frame must go
 // on behind the message all the same.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,84 @@ Tile* TileFor(Map* map, const Position& at) {
     return tile ? tile : map->GetOrCreateTile(at);
 }
 
+// A step of a creature as the server tells it (0x08). A step of its own still
+// drawn ends first; the followed creature's own step in flight, started
+// ahead of the server, is taken back, and made again after the server's.
+void StepAsTheServerSays(Creature* creature, int direction, bool followed) {
+    const auto step = [creature, direction] {
+        creature->direction = direction;
+        creature->Step();
+        creature->StopWalk();
+    };
+    if (creature->IsAtRest()) {
+        step();
+    } else if (!followed) {
+        creature->StopWalk();
+        creature->FinishWalk();
+        step();
+    } else if (creature->stopped) {
+        creature->FinishWalk();
+        step();
+    } else {
+        const int own = creature->direction;
+        creature->UndoStep();
+        creature->direction = direction;
+        creature->Step();
+        creature->StopWalk();
+        creature->FinishWalk();
+        creature->direction = own;
+        creature->Step();
+    }
+}
+
+// How many strips a step of the player brings into view: a column when it
+// moves across, a row when it moves up or down.
+int StripsOfStep(int direction) {
+    const Position moved = Position::Step(Position{0, 0, 0}, direction, false);
+    return (moved.x != 0 ? 1 : 0) + (moved.y != 0 ? 1 : 0);
+}
+
+// The view the server keeps the player in: the whole view's 20 x 16 squares,
+// 9 left of him, 10 right, 7 above and 8 below.
+constexpr int kViewLeft = 9;
+constexpr int kViewRight = 10;
+constexpr int kViewUp = 7;
+constexpr int kViewDown = 8;
+constexpr int kViewWidth = kViewLeft + kViewRight + 1;
+constexpr int kViewHeight = kViewUp + kViewDown + 1;
+
+// The step from `from` that brings exactly this column or row into that
+// view, as a direction; 0 when the area is no such strip.
+int StepShownByStrip(const Position& from, int width, int height, int x0, int y0) {
+    int dx = 0, dy = 0;
+    if (width == 1 && height == kViewHeight) {
+        dx = x0 == from.x + 1 + kViewRight ? 1 : x0 == from.x - 1 - kViewLeft ? -1 : 0;
+        dy = y0 - (from.y - kViewUp);
+    } else if (width == kViewWidth && height == 1) {
+        dx = x0 - (from.x - kViewLeft);
+        dy = y0 == from.y + 1 + kViewDown ? 1 : y0 == from.y - 1 - kViewUp ? -1 : 0;
+    }
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (width == 1 && dx == 0) || (height == 1 && dy == 0))
+        return 0;
+    static const int kDirections[3][3] = {{6, 2, 5}, {3, 0, 1}, {7, 4, 8}};  // [dx + 1][dy + 1]
+    return kDirections[dx + 1][dy + 1];
+}
+
+// A strip that shows a step of the player the client does not know of, as
+// its direction; 0 for any other area. A refusal names no request: when the
+// server refused a walk path the client had sent before its keyboard step,
+// the client took that step back, and the step's strips, which follow, are
+// the only word that the server made it. A strip of the step in flight is
+// its answer, not such a step.
+int UnknownStepShownBy(const Creature* player, int width, int height, int x0, int y0, int z) {
+    if (player->position.z != z)
+        return 0;
+    const bool inFlight = !player->stopped;
+    const Position confirmed = inFlight ? Position::Step(player->position, player->direction, true) : player->position;
+    const int shown = StepShownByStrip(confirmed, width, height, x0, y0);
+    return inFlight && shown == player->direction ? 0 : shown;
+}
+
 }  // namespace
 
 void Protocol::OnMapArea(InMessage& message) { ParseMapArea(message, 0); }
@@ -117,9 +196,20 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
         Camera* camera = map->camera;
         camera->protectionArea = cameraFlag != 0;
         Creature* player = camera->creature;
-        if (second && player)
-            player->StopWalk();
+        // A strip answers the player's own step, which stops there, unless
+        // it is one of the strips of a step the server made itself.
+        if (second && player) {
+            if (serverStepStrips > 0) {
+                --serverStepStrips;
+            } else if (const int unknown = UnknownStepShownBy(player, width, height, x0, y0, z)) {
+                StepAsTheServerSays(player, unknown, true);
+                serverStepStrips = StripsOfStep(unknown) - 1;
+            } else {
+                player->StopWalk();
+            }
+        }
         if (width == 20 && height == 16) {
+            serverStepStrips = 0;
             // A whole view: everything is sent again around the player's
             // place, and a step the player started is taken back and made
             // again from there once the tiles are in.
@@ -143,6 +233,7 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
     // The skip count runs on across tiles, columns and floors.
     int skip = 0;
     std::vector<Thing*> added;
+    std::vector<uint32_t> standing;
     for (int f = 0; f < floorCount; ++f) {
         for (int x = x0; x < x0 + width; ++x) {
             // Past the end of the frame every tile not skipped reads 0 and
@@ -162,8 +253,18 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
                 }
                 const Position at{x, y, floors[f]};
                 Tile* tile = TileFor(map, at);
-                if (tile)
+                // The creatures the tile showed: the area lists every one
+                // that stands there.
+                standing.clear();
+                if (tile) {
                     tile->Clear();
+                    for (Thing* thing : tile->creatures) {
+                        Creature* creature = thing->AsCreature();
+                        if (creature && !creature->IsClone() && creature != map->camera->creature)
+                            standing.push_back(uint32_t(creature->id));
+                    }
+                }
+                const uint64_t listedAfter = map ? map->announcements : 0;
                 added.clear();
                 for (;;) {
                     // At the end of the frame (a truncated area) the tile
@@ -185,8 +286,17 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
                         break;
                     }
                 }
-                if (tile)
+                if (tile) {
                     tile->AddThings(added);
+                    // One the area does not list again is not there: the
+                    // server has it somewhere out of sight. Kept, it would
+                    // stand on open ground, drawn and in the way.
+                    for (uint32_t id : standing) {
+                        const Creature* creature = map->FindCreature(id);
+                        if (creature && creature->announced <= listedAfter && creature->position == at)
+                            map->RemoveCreature(id);
+                    }
+                }
             }
         }
     }
@@ -194,7 +304,11 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
     if (!map)
         return;
     map->CollectLightSources();
-    map->UpdateMinimap();
+    // The squares of this area are known now, those without a tile as
+    // nothing; the rest of the view keeps what the minimap has.
+    const int cameraFloor = map->camera->GetZ();
+    const bool coversCameraFloor = std::find(floors, floors + floorCount, cameraFloor) != floors + floorCount;
+    map->UpdateMinimap(coversCameraFloor ? AreaRect{x0, y0, width, height} : AreaRect{});
     if (redoDirection > 0 && map->camera->creature) {
         map->camera->creature->direction = redoDirection;
         map->camera->creature->Step();
@@ -262,32 +376,10 @@ void Protocol::ParseCreatureStep(InMessage& message) {
         return;
 
     const bool followed = creature == map->camera->creature;
-    const auto step = [creature, direction] {
-        creature->direction = direction;
-        creature->Step();
-        creature->StopWalk();
-    };
-    if (creature->IsAtRest()) {
-        step();
-    } else if (!followed) {
-        creature->StopWalk();
-        creature->FinishWalk();
-        step();
-    } else if (creature->stopped) {
-        creature->FinishWalk();
-        step();
-    } else {
-        // The player is in a step of its own, started ahead of the server:
-        // the server's step goes first, then the player's is made again.
-        const int own = creature->direction;
-        creature->UndoStep();
-        creature->direction = direction;
-        creature->Step();
-        creature->StopWalk();
-        creature->FinishWalk();
-        creature->direction = own;
-        creature->Step();
-    }
+    // The strips of the player's step follow it in its frame.
+    if (followed)
+        serverStepStrips = StripsOfStep(direction);
+    StepAsTheServerSays(creature, direction, followed);
 }
 
 void Protocol::ParseWalkRefused(InMessage& message) {
@@ -298,7 +390,12 @@ void Protocol::ParseWalkRefused(InMessage& message) {
     Map* map = WorldMap();
     if (!map)
         return;
-    if (Creature* player = map->camera->creature)
+    // Only a step of the player's own that the server has not answered yet
+    // is taken back, and only once. A refusal of a walk path meets the
+    // player standing, or in a step the server made and confirmed: taking
+    // that back would put him a square away from where the server has him.
+    Creature* player = map->camera->creature;
+    if (player && !player->stopped)
         player->UndoStep();
 }
 

@@ -114,24 +114,40 @@ int Map::TopFloorAt(uint16_t x, uint16_t y) {
     return found;
 }
 
-void Map::UpdateMinimap() {
+void Map::UpdateMinimap(const AreaRect& received) {
     WorldHooks& out = Hooks();
     const int cx = camera->GetX();
     const int cy = camera->GetY();
     const int cz = camera->GetZ();
-    for (int dx = -1; dx <= 18; ++dx) {
-        for (int dy = -1; dy <= 14; ++dy) {
-            const uint16_t x = uint16_t(cx + dx);
-            const uint16_t y = uint16_t(cy + dy);
-            if (const Tile* tile = GetTile(x, y, cz)) {
-                const int color = tile->GetMinimapColor();
-                if (color > 0)
-                    out.SetMinimapTile(x, y, uint8_t(cz), uint8_t(color), uint8_t(tile->GetSpeed()));
-            } else {
-                out.SetMinimapTile(x, y, uint8_t(cz), 100, 100);
-            }
+    // One square: its tile's colour, or nothing (100) where an area message
+    // has just said so. A tile on which nothing decides may be one the map
+    // made for a step's clone on a square whose strip has not come.
+    const auto record = [&](int x, int y) {
+        if (const Tile* tile = GetTile(uint16_t(x), uint16_t(y), cz)) {
+            const int color = tile->GetMinimapColor();
+            if (color == 100 && !received.Contains(x, y))
+                return;
+            if (color > 0)
+                out.SetMinimapTile(uint16_t(x), uint16_t(y), uint8_t(cz), uint8_t(color), uint8_t(tile->GetSpeed()));
+        } else if (received.Contains(x, y)) {
+            out.SetMinimapTile(uint16_t(x), uint16_t(y), uint8_t(cz), 100, 100);
         }
-    }
+    };
+    const AreaRect view{cx - 1, cy - 1, 20, 16};
+    for (int x = view.x; x < view.x + view.width; ++x)
+        for (int y = view.y; y < view.y + view.height; ++y)
+            record(x, y);
+    // What arrived beyond that area: a step of the server's drawn while the
+    // player's own is still in flight brings squares the view has already
+    // passed. Only inside the window: beyond it no tile is kept.
+    const int left = std::max(received.x, cx - kBorder);
+    const int right = std::min(received.x + received.width, cx - kBorder + kSize);
+    const int top = std::max(received.y, cy - kBorder);
+    const int bottom = std::min(received.y + received.height, cy - kBorder + kSize);
+    for (int x = left; x < right; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (!view.Contains(x, y))
+                record(x, y);
 }
 
 // The light map gathers its sources here; the map view fills it in.

@@ -32,6 +32,15 @@ struct ViewSurround {
     bool stretching = true;
 };
 
+// A rectangle of squares that an area message has just covered.
+struct AreaRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
 // The client's mirror of the world around the player: a window of 30 x 30
 // tiles on each of the 16 floors, moved along with the player, and the table
 // of every creature the server has announced (owned, in ascending id order).
@@ -78,8 +87,11 @@ public:
     int ComputeTopFloor();
     // The highest floor at a view position with something on it; 0 for none.
     int TopFloorAt(uint16_t x, uint16_t y);
-    // Copies the view's ground colours and speeds into the minimap.
-    void UpdateMinimap();
+    // Copies the view's ground colours and speeds into the minimap: every
+    // square it holds a tile for, and the squares of `received` without one
+    // as nothing (100). A square it neither holds nor has just received is
+    // left as the minimap has it: its strip may still be on its way.
+    void UpdateMinimap(const AreaRect& received = AreaRect{});
     // Gathers the light sources of the view for the light map.
     void CollectLightSources();
 

@@ -253,40 +253,68 @@ TEST_F(MapTest, TopFloor) {
     EXPECT_EQ(map->ComputeTopFloor(), 0);
 }
 
+// The view's squares go to the minimap as their tiles show them; "nothing"
+// (100) only where an area message has just said so. A square whose strip is
+// still on its way (a step refused later never brings it) keeps what the
+// minimap holds, and so does a tile on which nothing decides, such as one
+// made for a step's clone before its square arrived.
 TEST_F(MapTest, TheMinimapGetsTheViewsGround) {
     AddPlayer(100, 100);
     Put(101, 100, 7, kWall);
     Tile* empty = map->GetOrCreateTile(Position{102, 100, 7});
     empty->Clear();
+    delete map->tiles[95 - 92 + 9][95 - 94 + 9][7];
+    map->tiles[95 - 92 + 9][95 - 94 + 9][7] = nullptr;
+    map->GetTile(96, 96, 7)->Clear();
+    Put(96, 96, 7, kMud);
+    Put(96, 96, 7, kWall);
+    const auto recorded = [&](int x, int y) -> std::pair<int, int> {
+        for (const auto& t : hooks.minimap)
+            if (t.x == x && t.y == y)
+                return {t.color, t.speed};
+        return {-1, -1};
+    };
+
+    // The whole view has just arrived: every square of it, 20 x 16.
     hooks.minimap.clear();
-    map->UpdateMinimap();
+    map->UpdateMinimap(AreaRect{91, 93, 20, 16});
     ASSERT_EQ(hooks.minimap.size(), 20u * 16u);
     EXPECT_EQ(hooks.minimap.front().x, 91);
     EXPECT_EQ(hooks.minimap.front().y, 93);
     EXPECT_EQ(hooks.minimap.back().x, 110);
     EXPECT_EQ(hooks.minimap.back().y, 108);
     for (const auto& t : hooks.minimap) {
-        const int color = t.x == 101 && t.y == 100 ? 3 : t.x == 102 && t.y == 100 ? 100 : 6;
-        EXPECT_EQ(t.color, color) << t.x << "," << t.y;
-        EXPECT_EQ(t.speed, 100);
         EXPECT_EQ(t.z, 7);
-    }
-    // Where the map knows nothing the minimap gets colour and speed 100.
-    delete map->tiles[95 - 92 + 9][95 - 94 + 9][7];
-    map->tiles[95 - 92 + 9][95 - 94 + 9][7] = nullptr;
-    map->GetTile(96, 96, 7)->Clear();
-    Put(96, 96, 7, kMud);
-    Put(96, 96, 7, kWall);
-    hooks.minimap.clear();
-    map->UpdateMinimap();
-    for (const auto& t : hooks.minimap) {
-        if (t.x == 95 && t.y == 95) {
-            EXPECT_EQ(std::make_pair(t.color, t.speed), std::make_pair(100, 100));
-        }
-        if (t.x == 96 && t.y == 96) {
+        if ((t.x == 102 && t.y == 100) || (t.x == 95 && t.y == 95))
+            EXPECT_EQ(std::make_pair(t.color, t.speed), std::make_pair(100, 100)) << t.x << "," << t.y;
+        else if (t.x == 96 && t.y == 96)
             EXPECT_EQ(std::make_pair(t.color, t.speed), std::make_pair(3, 50));
-        }
+        else
+            EXPECT_EQ(std::make_pair(t.color, t.speed), std::make_pair(t.x == 101 && t.y == 100 ? 3 : 6, 100))
+                << t.x << "," << t.y;
     }
+
+    // A strip of one column has arrived: the squares it did not bring keep
+    // what the minimap has, the empty tile and the missing one included.
+    hooks.minimap.clear();
+    map->UpdateMinimap(AreaRect{110, 93, 1, 16});
+    EXPECT_EQ(recorded(95, 95), std::make_pair(-1, -1));
+    EXPECT_EQ(recorded(102, 100), std::make_pair(-1, -1));
+    EXPECT_EQ(recorded(101, 100), std::make_pair(3, 100));
+    EXPECT_EQ(hooks.minimap.size(), 20u * 16u - 2u);
+
+    // What arrives beyond the view's area, inside the window (the squares of
+    // a step of the server's, drawn while the player's own step is in
+    // flight), is recorded too; beyond the window nothing is kept.
+    delete map->tiles[111 - 92 + 9][100 - 94 + 9][7];
+    map->tiles[111 - 92 + 9][100 - 94 + 9][7] = nullptr;
+    hooks.minimap.clear();
+    map->UpdateMinimap(AreaRect{111, 93, 1, 16});
+    EXPECT_EQ(recorded(111, 99), std::make_pair(6, 100));
+    EXPECT_EQ(recorded(111, 100), std::make_pair(100, 100));
+    hooks.minimap.clear();
+    map->UpdateMinimap(AreaRect{121, 93, 1, 16});
+    EXPECT_EQ(recorded(121, 100), std::make_pair(-1, -1)) << "outside the window";
 }
 
 TEST_F(MapTest, TargetsAndTheirStamp) {

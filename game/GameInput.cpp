@@ -337,9 +337,11 @@ void GameInterface::CopySelection() {
 //                the layer on top takes it (PressLayer)
 //   release      every control ends what its press began, but only the window
 //                on top at the release point acts (a button, a menu row); here
-//                the mouse actions make their drop or click on the window on
-//                top (ThingActions::PositionAt), and a right release opens a
-//                hotkey slot's editor only where the bar is on top
+//                the mouse actions make their drop on the window on top
+//                (ThingActions::PositionAt) and their click on the press's
+//                place unless a window was laid over it since, and a right
+//                release opens a hotkey slot's editor only where the bar is
+//                on top
 //   right press  RightPressWindow, or the field's context menu
 //   wheel        the GUI's dispatch, and WheelWindow here
 //   hover        each window's highlight asks IsOnTop at the mouse; the

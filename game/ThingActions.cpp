@@ -231,7 +231,12 @@ void ThingActions::LetGo() {
 void ThingActions::OnClick(int x, int y) {
     if (IsZero(dragSource))
         return;
-    if (MoveItemsOpen() || IsCoveredByControl(x, y, false)) {
+    // A drop needs a place to drop on under the release. A click acts on the
+    // press's own place: the pointer may have drifted onto a window's frame or
+    // between two slots, and only a window laid over the press since stops it.
+    const bool dragged = dragBegun || BeyondDragDistance(x, y);
+    const bool covered = dragged ? IsCoveredByControl(x, y, false) : IsCoveredByControl(pressX, pressY, true);
+    if (MoveItemsOpen() || covered) {
         // While "Move Items" asks, the drag it was opened for stays.
         if (IsZero(dropTarget))
             ResetDrag();
@@ -240,7 +245,6 @@ void ThingActions::OnClick(int x, int y) {
     GameInterface* game = Game();
     const bool ctrl = KeyHeld(platform::kVkControl);
     const bool shift = KeyHeld(platform::kVkShift);
-    const bool dragged = dragBegun || BeyondDragDistance(x, y);
     dropTarget = dragged ? PositionAt(x, y, false) : pressTarget;
     if (IsZero(dropTarget) || !game) {
         ResetDrag();

@@ -81,7 +81,8 @@ public:
     void OnMouseMove(int x, int y);
     // A left release: the drop of a drag on the square or slot under the
     // point; without a drag, a click (look, follow or walk) on the press's
-    // own place, whatever the view has scrolled under the pointer since.
+    // own place, whatever the view has scrolled or the window shows under
+    // the pointer since.
     void OnClick(int x, int y);
     // The press ends without acting (its release was lost, a menu opened
     // over it); a drag lent to "Move Items" stays.

@@ -1,7 +1,10 @@
 // The mouse on the game screen: clicks that walk, look and follow, drags that
 // move things or ask for an amount, drops on the dialogs, the right-click menu
 // and the walk that the server interrupts.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +212,143 @@ TEST_F(ThingActionsTest, PressAndReleaseDecideTheAction) {
         EXPECT_EQ(asked, c.asksAmount);
         // The dialog keeps the drag for the amount it will move.
         EXPECT_EQ(actions().IsDragging(), c.asksAmount);
+        fixture.client.reset();
+    }
+}
+
+// The click-or-drag decision at its edge, d being the desktop's drag distance
+// along an axis: a release 0 or d pixels from the press clicks the place
+// pressed, one d + 1 pixels away drops on the place under it, and so does one
+// after the pointer went d + 1 away and came back within d. The release point
+// counts without a move to it. Each press lies on the last pixel of its place
+// towards the release, so that d and d + 1 pixels reach across the edge: into
+// the neighbouring square, or between two slots and into the slot beyond.
+// On the field a click walks to the square pressed and a drag moves its
+// coin; in a backpack a Ctrl-click looks at the slot pressed and a Ctrl-drag
+// moves its item, or moves nothing when let go between two slots.
+TEST_F(ThingActionsTest, APressBecomesADragOnePixelBeyondTheDragDistance) {
+    const platform::DragDistance d = platform::GetDragDistance();
+    ASSERT_GE(std::min(d.x, d.y), 1) << "no distance to reach across an edge with";
+    // Offsets from the press along each axis, negative west and north: kAt
+    // is d pixels, kPast d + 1.
+    const int kAt = 1;
+    const int kPast = 2;
+    struct Offset {
+        int x, y;
+    };
+    const struct {
+        const char* name;
+        std::vector<Offset> moves;  // with the button held, before the release
+        Offset release;
+        bool creep;  // the moves go a pixel at a time
+        bool drags;
+    } rows[] = {
+        {"released where pressed", {}, {0, 0}, false, false},
+        {"released d east", {}, {kAt, 0}, false, false},
+        {"released d + 1 east, no move before", {}, {kPast, 0}, false, true},
+        {"released d west", {}, {-kAt, 0}, false, false},
+        {"released d + 1 west", {}, {-kPast, 0}, false, true},
+        {"released d south", {}, {0, kAt}, false, false},
+        {"released d + 1 south", {}, {0, kPast}, false, true},
+        {"released d north", {}, {0, -kAt}, false, false},
+        {"released d + 1 north", {}, {0, -kPast}, false, true},
+        {"released d east and d south", {}, {kAt, kAt}, false, false},
+        {"released d + 1 east, d south", {}, {kPast, kAt}, false, true},
+        {"released d west, d + 1 north", {}, {-kAt, -kPast}, false, true},
+        {"moved d east, released there", {{kAt, 0}}, {kAt, 0}, false, false},
+        {"moved d + 1 east, back to d", {{kPast, 0}}, {kAt, 0}, false, true},
+        {"moved d + 1 north, back to d", {{0, -kPast}}, {0, -kAt}, false, true},
+        {"crept d + 1 west a pixel at a time, back to d", {{-kPast, 0}}, {-kAt, 0}, true, true},
+    };
+    const auto pixels = [&](Offset o) {
+        const auto along = [&](int code, int distance) {
+            const int n = code == 0 ? 0 : std::abs(code) == kAt ? distance : distance + 1;
+            return code < 0 ? -n : n;
+        };
+        return Offset{along(o.x, d.x), along(o.y, d.y)};
+    };
+    // The last pixel of a place towards a way, its middle along an axis the
+    // way does not go.
+    const auto edge = [](int way, int first, int end) {
+        return way > 0 ? end - 1 : way < 0 ? first : (first + end) / 2;
+    };
+
+    for (const bool inBackpack : {false, true}) {
+        SCOPED_TRACE(inBackpack ? "a backpack slot, Ctrl held" : "a field square");
+        Enter();
+        // One coin on top of the ground, where a walk may end.
+        const Position square{101, 98, 7};
+        game().map->GetOrCreateTile(square)->items.push_back(new Thing(kStack, 1));
+        Container* bag = nullptr;
+        if (inBackpack) {
+            // A coin in each of three rows of three cells; the middle one is
+            // pressed.
+            bag = new Container(GameIds::kFirstContainerWindow, 0);
+            bag->Create("Backpack", 165, 170);
+            bag->Reset(9);
+            for (int slot = 0; slot < 9; ++slot)
+                bag->SetItem(slot, kStack, 1);
+            game().SetContainerWindow(bag, 0);
+        }
+        game().Update();
+        DrawFrame();
+        const Map& map = *game().map;
+        const int cx = map.camera->GetX();
+        const int cy = map.camera->GetY();
+        // The place pressed, what a click on it sends, and what a drop sends
+        // at a point, by the place drawn there.
+        PixelRect pressed;
+        Requests click;
+        std::function<Requests(int, int)> drop;
+        if (!inBackpack) {
+            pressed = map.Field().SquareRect(square.x - cx, square.y - cy);
+            click = {"walk 0 0 0 []", "targets 1 0", "walk 101 98 7 [343]"};
+            drop = [&](int x, int y) {
+                int column = 0, row = 0;
+                EXPECT_TRUE(map.Field().SquareAt(x, y, column, row));
+                return Requests{"move 101 98 7 -> " + std::to_string(cx + column) + " " +
+                                std::to_string(cy + row) + " 7 x1"};
+            };
+        } else {
+            ASSERT_EQ(bag->columns, 3);
+            ASSERT_EQ(bag->CellRect(8).Height(), bag->CellRect(4).Height()) << "the bottom row is seen whole";
+            pressed = bag->CellRect(4);
+            click = {"look 65534 0 5"};
+            drop = [&](int x, int y) {
+                for (int slot = 0; slot < 9; ++slot)
+                    if (bag->CellRect(slot).Contains(x, y))
+                        return Requests{"move 65534 0 5 -> 65534 0 " + std::to_string(slot + 1) + " x1"};
+                return Requests{};
+            };
+        }
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            // Only the first row is released where pressed; it goes east.
+            const Offset way = row.release.x || row.release.y ? row.release : Offset{1, 0};
+            const int x0 = edge(way.x, pressed.left, pressed.right);
+            const int y0 = edge(way.y, pressed.top, pressed.bottom);
+            Sent();
+            Keys(inBackpack, false);
+            Event(InputEvent::LeftDown, x0, y0);
+            int x = x0, y = y0;
+            for (const Offset& move : row.moves) {
+                const Offset to{x0 + pixels(move).x, y0 + pixels(move).y};
+                while (row.creep && (x != to.x || y != to.y)) {
+                    x += (to.x > x) - (to.x < x);
+                    y += (to.y > y) - (to.y < y);
+                    Event(InputEvent::MouseMove, x, y);
+                }
+                x = to.x;
+                y = to.y;
+                Event(InputEvent::MouseMove, x, y);
+            }
+            const Offset release{x0 + pixels(row.release).x, y0 + pixels(row.release).y};
+            Event(InputEvent::LeftUp, release.x, release.y);
+            Keys(false, false);
+            EXPECT_EQ(Sent(), row.drags ? drop(release.x, release.y) : click)
+                << "pressed at " << x0 << ", " << y0 << ", released at " << release.x << ", " << release.y;
+            EXPECT_FALSE(actions().IsDragging());
+        }
         fixture.client.reset();
     }
 }

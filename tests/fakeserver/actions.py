@@ -14,13 +14,19 @@ Behaviour (give ActionWorld() to FakeServer(behaviours=[...])):
   sidewindows.py sends its own): the conditions and buffs (0x1a, BUFFS: a
   20-second buff), the player's statistics (0x14) and the end of the login
   data (0x37), each in a frame of its own, then a ping;
-- walk path (0x1A): an empty path stops a walk; any other is walked one step
-  every step_seconds: the player's step (0x08) and the strip that came into
-  view (0x09) in one frame. A step that is blocked (a wall, a creature) ends
-  the walk with the resume-walk message (0x2e), so the client searches again
-  from where the player stands; when the first step of a path is blocked the
-  walk is refused (0x0a) instead, so a client that sends the same path again
-  ends up refused rather than in a loop;
+- walk path (0x1A): a new path ends the walk before it, and an empty path
+  only stops it; so does a keyboard step (0x04 to 0x0B), before its answer.
+  A path whose first step is blocked (a wall, water, the refused square, a
+  creature, the world's end) is refused at once, when the request is read
+  (0x0a "There is no way."), so a client that sends the same path again ends
+  up refused rather than in a loop: 0x0a names no request, and a refusal
+  sent later could be taken for that of a keyboard step sent in between.
+  Any other path is walked one step every step_seconds by a thread of its
+  own: the player's step (0x08) and the strip that came into view (0x09) in
+  one frame. A step it finds blocked on the way (the first one too, when
+  something moved there meanwhile) ends the walk with the resume-walk
+  message (0x2e), so the client searches again from where the player
+  stands; the walker never refuses;
 - targets (0x12): echoed as the target pair (0x12), where 1 keeps a target;
 - look (0x11): a status text (0x0f) naming the top thing of the tile;
 - move (0x0E) between two map tiles: the top item (count pieces of a stack)
@@ -34,8 +40,8 @@ Behaviour (give ActionWorld() to FakeServer(behaviours=[...])):
 - cast spell (0x23) of a known spell: its shading (0x27) and its cooldown
   (0x35); an unknown spell gets a status text.
 
-Cues: block_walk(after_steps) puts the visitor on the path when the walk
-has made that many steps; buffs(list) sends the conditions and buffs again;
+Cues: block_walk(after_steps) puts the visitor on the path (0x06) when the
+walk has made that many steps; buffs(list) sends the conditions and buffs again;
 each returns the ping value sent behind its burst (block_walk when it
 happens: see blocked_pings).
 """
@@ -45,13 +51,12 @@ import time
 import server_messages as sm
 import world
 from sidewindows import BACKPACK  # worn on the back by the side windows' equipment
-from world import FLOOR, NPC_ID, OFFSETS, World
+from world import FLOOR, NPC_ID, OFFSETS, PLAYER_ID, World
 
 LEVER, CHEST = 140, 141
 STACK_AT = (119, 121)
 USABLE_AT = (122, 119)
 STACK_COUNT = 5
-PLAYER_ID = 0x10000001
 
 # (id, ground flag, flags, pattern size, animation frames, name, minimap colour, ground speed)
 ACTION_ITEMS = [
@@ -129,9 +134,10 @@ class ActionWorld(World):
         client.send(item_records())
 
     def on_enter_game(self, server, client):
-        super().on_enter_game(server, client)
         with self.lock:
-            self._walk_generation += 1
+            # A walk of the session before ends with the whole view, not after it.
+            self._end_walk()
+            super().on_enter_game(server, client)
             if not self.login_burst:
                 return
             # Each in a frame of its own: a message the client cannot read
@@ -164,13 +170,28 @@ class ActionWorld(World):
 
     # -- walking --
 
+    def _step(self, direction):
+        with self.lock:
+            # The keys take over: no step of the path follows the answer.
+            self._end_walk()
+            super()._step(direction)
+
+    def _end_walk(self):
+        """The walker thread of the path being walked stops at its next step."""
+        self._walk_generation += 1
+
     def _walk_path(self, fields):
         steps = fields["steps"]
         with self.lock:
-            self._walk_generation += 1
+            self._end_walk()
             generation = self._walk_generation
             if not steps:
                 self.walk_stops += 1
+                return
+            if self._blocked(self._ahead(steps[0])):
+                # Now, not by the walker: 0x0a names no request, and the client
+                # would take it for the refusal of a step it sends later.
+                self._burst([sm.build("walk_refused", text=b"There is no way.", unused=0)])
                 return
             self.walks.append((tuple(self.player), list(steps)))
         threading.Thread(target=self._walk, args=(generation, list(steps)), daemon=True).start()
@@ -181,31 +202,33 @@ class ActionWorld(World):
             with self.lock:
                 if generation != self._walk_generation:
                     return
-                dx, dy = OFFSETS[direction]
-                target = (self.player[0] + dx, self.player[1] + dy)
+                target = self._ahead(direction)
                 if self._block_after is not None and index == self._block_after and self._free(target):
                     self._block_after = None
                     self.visitor = target
-                    creature = dict(flags=0x40, id=world.VISITOR_ID, name=b"Visitor", health=100, direction=1,
-                                    speed=200, light=0, outfit=world.MONSTER_OUTFIT)
                     self.blocked_pings.append(self.next_ping)
                     self.interruptions.append(tuple(self.player))
-                    self._burst([sm.build("add_creature", x=target[0], y=target[1], z=FLOOR, creature=creature),
-                                 sm.build("resume_walk")])
+                    self._burst(self._told_move(world.VISITOR_ID) + [sm.build("resume_walk")])
                     return
-                if target in self.refused or not self._free(target):
-                    if index == 0:
-                        self._burst([sm.build("walk_refused", text=b"There is no way.", unused=0)])
-                    else:
-                        self.interruptions.append(tuple(self.player))
-                        self._burst([sm.build("resume_walk")])
+                if self._blocked(target):
+                    self.interruptions.append(tuple(self.player))
+                    self._burst([sm.build("resume_walk")])
                     return
                 self._server_step(direction)
+
+    def _ahead(self, direction):
+        dx, dy = OFFSETS[direction]
+        return self.player[0] + dx, self.player[1] + dy
+
+    def _blocked(self, at):
+        """A wall, water, a creature, the scripted refusal or the world's end."""
+        return at in self.refused or not self._free(at)
 
     def _server_step(self, direction):
         """The player's step made by the server: the step and the new strip."""
         dx, dy = OFFSETS[direction]
         self.player = [self.player[0] + dx, self.player[1] + dy]
+        self._player_stepped()
         self.facing = direction if direction <= 4 else self.facing
         px, py = self.player
         payloads = [sm.build("creature_step", id=PLAYER_ID, direction=direction)]

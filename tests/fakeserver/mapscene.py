@@ -71,8 +71,8 @@ class MapScene(World):
     # -- cues --
 
     def effects_burst(self):
-        px, py = self.player
         with self.lock:
+            px, py = self.player
             return self._burst([
                 sm.build("floating_text", x=px, y=py - 1, text=b"-12", type=1),
                 sm.build("effects", effects=[dict(x=px + 1, y=py + 1, item_id=EFFECT),

@@ -108,10 +108,8 @@ class MinimapWorld(actions.ActionWorld):
 
     def on_enter_game(self, server, client):
         with self.lock:
-            self._walk_generation += 1
-            self.player = list(START)
-            px, py = self.player
-            self._burst([self._area("map_area", 20, 16, px - 9, py - 7)])
+            self._end_walk()
+            self._burst([self._whole_view(START)])
 
     def _area(self, name, width, height, x0, y0):
         for x in range(x0, x0 + width):

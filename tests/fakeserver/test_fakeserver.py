@@ -3,12 +3,16 @@
 
 import json
 import os
+import queue
+import random
 import re
 import signal
 import socket
 import struct
 import subprocess
 import sys
+import threading
+import time
 import unittest
 import urllib.error
 import urllib.request
@@ -910,6 +914,377 @@ class ActionWorldTest(unittest.TestCase):
         self.request(0x23, spell=77, target=b"Ana")
         self.assertEqual(self.status_text(), b"You do not know this spell.")
         self.assertEqual(self.world.casts, [(1418, b""), (77, b"Ana")])
+
+
+def in_view(at, place):
+    """Whether a square lies in the client's 20 x 16 view around the player."""
+    return place[0] - 9 <= at[0] <= place[0] + 10 and place[1] - 7 <= at[1] <= place[1] + 8
+
+
+def stepped(at, direction):
+    import world
+    dx, dy = world.OFFSETS[direction]
+    return at[0] + dx, at[1] + dy
+
+
+def view_edges(direction, place):
+    """(width, height, x, y) of the strips a step in a direction brings into
+    view, the player now at place: a column at the side it went to, a row at
+    the top or bottom."""
+    import world
+    dx, dy = world.OFFSETS[direction]
+    px, py = place
+    edges = set()
+    if dx:
+        edges.add((1, 16, px + 10 if dx > 0 else px - 9, py - 7))
+    if dy:
+        edges.add((20, 1, px - 9, py + 8 if dy > 0 else py - 7))
+    return edges
+
+
+def read_creature(r):
+    """A creature record's id; the rest is skipped."""
+    flags, creature = r.u8(), r.u32()
+    r.string()
+    r.take(17 + (flags & 0x01))  # health to the outfit, and the privilege byte
+    return creature
+
+
+def world_messages(payload):
+    """The messages of a world frame as the client reads them; an area comes
+    with the creatures standing on its floor-7 squares."""
+    import world
+    r = fs.Reader(payload)
+    while r.remaining():
+        op = r.u8()
+        if op in (0x05, 0x09):
+            width, height, x0, y0, z, _ = r.u8(), r.u8(), r.u16(), r.u16(), r.u8(), r.u8()
+            creatures, skip = {}, 0
+            for floor in server_messages.area_floors(z):
+                for x in range(x0, x0 + width):
+                    for y in range(y0, y0 + height):
+                        if skip:
+                            skip -= 1
+                            continue
+                        value = r.u16()
+                        while value < server_messages.SKIP:
+                            if value == server_messages.CREATURE_MARKER:
+                                creature = read_creature(r)
+                                if floor == world.FLOOR:
+                                    creatures[creature] = (x, y)
+                            elif value in world.STACKABLE:
+                                r.u8()
+                            value = r.u16()
+                        skip = value & 0xFF
+            yield op, (width, height, x0, y0), creatures
+        elif op == 0x06:
+            at = (r.u16(), r.u16())
+            r.u8()
+            yield op, read_creature(r), at
+        elif op == 0x07:
+            yield op, r.u32()
+        elif op == 0x08:
+            yield op, r.u32(), r.u8()
+        elif op == 0x0a:
+            text = r.string()
+            r.u8()
+            yield op, text
+        elif op in (0x2e, fs.SERVER_PING):
+            r.take(2 if op == fs.SERVER_PING else 0)
+            yield op,
+        else:
+            raise AssertionError(f"opcode {op:#04x} in a world frame {payload.hex()}")
+
+
+class RecordingClient:
+    """The world's connection, recorded: the requests as the client sends
+    them, and as the server reads and has handled them, each a while on the
+    way (latency); every frame with the world's state when it went out (the
+    world sends under its lock). The server's reading thread is its own."""
+
+    open = True
+
+    def __init__(self, world, latency, rng):
+        self.world, self.latency, self.rng = world, latency, rng
+        self.changed = threading.Condition()
+        self.events = []  # ("sent" | "read" | "handled", number, request) and ("frame", payload, state)
+        self.sent = self.handled = 0
+        self.on_the_way = queue.Queue()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def send(self, payload):
+        w = self.world
+        state = (tuple(w.player), tuple(w.npc), w.visitor and tuple(w.visitor))
+        with self.changed:
+            self.events.append(("frame", payload, state))
+        return True
+
+    def request(self, payload):
+        """Sends a request; returns its number."""
+        request = fs.decode_request(payload)
+        with self.changed:
+            self.sent += 1
+            self.events.append(("sent", self.sent, request))
+            self.on_the_way.put((self.sent, request, time.monotonic() + self.rng.uniform(0, self.latency)))
+            return self.sent
+
+    def wait_handled(self, number):
+        with self.changed:
+            if not self.changed.wait_for(lambda: self.handled >= number, timeout=5):
+                raise AssertionError(f"request {number} not handled within 5 s")
+
+    def close(self):
+        self.on_the_way.put(None)
+        self.reader.join()
+
+    def _read(self):
+        while True:
+            item = self.on_the_way.get()
+            if item is None:
+                return
+            number, request, arrival = item
+            time.sleep(max(0.0, arrival - time.monotonic()))  # on the way
+            with self.changed:
+                self.events.append(("read", number, request))
+            self.world.on_request(None, self, request)
+            with self.changed:
+                self.events.append(("handled", number, request))
+                self.handled = number
+                self.changed.notify_all()
+
+
+class WalkOrderTest(unittest.TestCase):
+    """The demo world driven at once by keyboard steps, paths (into walls,
+    water, the refused square and the wanderer), cancels and the visitor,
+    while the walker and the wanderer run and the requests take a while on
+    the way: every frame it sends, read in order by a model of the client,
+    leaves the client's picture where the server has it. WALK_SEED repeats
+    a run's choices."""
+
+    ACTIONS = 300
+    STEP_SECONDS = 0.004
+    REFUSALS = {b"Sorry, not possible.", b"You cannot go there."}
+
+    def test_the_client_reading_every_frame_sees_the_server_world(self):
+        seed = int(os.environ.get("WALK_SEED", random.randrange(1 << 31)))
+        with self.subTest(seed=seed):
+            events, final = self.drive(seed)
+            self.replay(events, final)
+
+    def drive(self, seed):
+        import actions
+        import world
+        rng = random.Random(seed)
+        w = actions.ActionWorld(step_seconds=self.STEP_SECONDS, login_burst=False)
+        client = RecordingClient(w, 2 * self.STEP_SECONDS, random.Random(seed + 1))
+        w.client = client
+        w.on_enter_game(None, client)
+        w.wander(self.STEP_SECONDS / 2, random.Random(seed + 2))
+        directions = {offset: code for code, offset in world.OFFSETS.items()}
+
+        def toward(at, goal):
+            return directions.get(((goal[0] > at[0]) - (goal[0] < at[0]), (goal[1] > at[1]) - (goal[1] < at[1])))
+
+        def blocked_ahead():
+            """A direction whose square next to the player is taken, if any."""
+            ahead = {d: stepped(w.player, d) for d in world.OFFSETS}
+            codes = [d for d, at in ahead.items() if at in w.refused or not w._free(at)]
+            return rng.choice(codes) if codes else None
+
+        def goal():
+            """A place worth going to: the wanderer, the visitor, the refused
+            square, a wall, the pond, or anywhere near."""
+            px, py = w.player
+            places = [tuple(w.npc), (118, 120), (121, 120), (118, 119), (130, 131),
+                      (px + rng.randint(-6, 6), py + rng.randint(-6, 6))]
+            if w.visitor:
+                places.append(w.visitor)
+            return rng.choice(places)
+
+        def key():
+            direction = rng.randint(1, 8) if rng.random() < 0.4 else toward(w.player, goal())
+            if direction:
+                client.wait_handled(client.request(bytes([direction + 3])))  # one at a time, answered
+
+        def walk(steps, to=(0, 0)):
+            return client.request(fs.encode_request(0x1A, x_times_3=to[0] * 3, y_times_2=to[1] * 2,
+                                                    floor_times_4=28, steps=steps))
+
+        def path():
+            at, steps = tuple(w.player), []
+            first = blocked_ahead() if rng.random() < 0.3 else None
+            if first:
+                steps.append(first)
+                at = stepped(at, first)
+            target = goal()
+            while at != target and len(steps) < 10:
+                steps.append(toward(at, target))
+                at = stepped(at, steps[-1])
+            steps += steps[-1:] * rng.randrange(3)  # on past it: into what stands there
+            if not steps:
+                return
+            if rng.random() < 0.2:
+                w.block_walk(rng.randrange(3))
+            # The test's bookkeeping: nothing is sent after a path before the server has read it.
+            client.wait_handled(walk(steps, at))
+            then = rng.random()
+            if then < 0.4:
+                key()
+            elif then < 0.6:
+                walk([])
+                key()
+
+        def visitor():
+            if w.visitor and rng.random() < 0.3:
+                w.vanish()
+                return
+            px, py = w.player
+            at = (px + rng.randint(-14, 14), py + rng.randint(-12, 12))
+            if w._free(at):
+                w.appear(*at)
+
+        def pause():
+            """Until the walker or the wanderer has moved, for a while at most."""
+            before = (tuple(w.player), tuple(w.npc))
+            deadline = time.monotonic() + 8 * self.STEP_SECONDS
+            while (tuple(w.player), tuple(w.npc)) == before and time.monotonic() < deadline:
+                time.sleep(self.STEP_SECONDS / 4)
+
+        actions_by_kind = [(key, 35), (path, 35), (lambda: walk([]), 8), (visitor, 7), (pause, 15)]
+        try:
+            for _ in range(self.ACTIONS):
+                rng.choices([a for a, _ in actions_by_kind], [n for _, n in actions_by_kind])[0]()
+        finally:
+            client.wait_handled(walk([]))
+            w.stop_wandering()
+            client.close()
+        with w.lock:
+            final = (tuple(w.player), tuple(w.npc), w.visitor and tuple(w.visitor))
+        return client.events, final
+
+    def replay(self, events, final):
+        """Reads the frames in order as the client does, the requests sent
+        where the client sent them, and compares its picture with the
+        server's state at each frame and at the end."""
+        import actions
+        import world
+        names = {world.NPC_ID: "the wanderer", world.VISITOR_ID: "the visitor", actions.PLAYER_ID: "the player"}
+        place, held = None, {}
+        last_sent = None   # the request the client sent last
+        unread = False     # and the server has not read it yet
+        pending = None     # the keyboard step the client waits on
+        walking = False    # a path is read that the server may still walk
+        owed = set()       # the strips the latest step of the player brings
+
+        def context(number):
+            lines = []
+            for event in events[max(0, number - 10):number + 1]:
+                if event[0] != "frame":
+                    lines.append(f"{event[0]} #{event[1]} {event[2].name} {event[2].fields or ''}")
+                    continue
+                said = []
+                for m in world_messages(event[1]):
+                    if m[0] in (0x06, 0x07, 0x08):
+                        said.append(f"{m[0]:02x} {names.get(m[1], hex(m[1]))} {m[2] if m[2:] else ''}")
+                    elif m[0] == 0x09:
+                        said.append(f"09 {m[1]} {[names[c] for c in m[2]]}")
+                    elif m[0] != fs.SERVER_PING:
+                        said.append(f"{m[0]:02x} {m[1] if m[1:] else ''}")
+                lines.append(f"frame [{', '.join(said)}] (server: player, wanderer, visitor at {event[2]})")
+            return f"event {number}, after:\n  " + "\n  ".join(lines)
+
+        def move(direction):
+            nonlocal place, owed
+            place = stepped(place, direction)
+            owed = view_edges(direction, place)
+            for creature in [c for c, at in held.items() if not in_view(at, place)]:
+                del held[creature]
+
+        def compare(state, number=None):
+            player, npc, visitor = state
+            server = {world.NPC_ID: npc, **({world.VISITOR_ID: visitor} if visitor else {})}
+            wrong = [f"the client has the player at {place}, the server at {player}"] if place != player else []
+            wrong += [f"the client shows {names[c]} at {at}, the server has it at {server.get(c)}"
+                      for c, at in held.items() if in_view(at, place) and server.get(c) != at]
+            wrong += [f"the server has {names[c]} at {at} in the view, the client "
+                      f"{'at ' + str(held[c]) if c in held else 'does not hold it'}"
+                      for c, at in server.items() if in_view(at, place) and held.get(c) != at]
+            if wrong:
+                self.fail(f"{'; '.join(wrong)}; player at {place}; "
+                          f"{'at the end' if number is None else context(number)}")
+
+        def is_path(request):
+            return request is not None and request.opcode == 0x1A and request.fields["steps"]
+
+        for number, event in enumerate(events):
+            kind = event[0]
+            if kind == "sent":
+                last_sent, unread = event[2], True
+                if last_sent.opcode in world.STEP_OPCODES:
+                    pending = last_sent.opcode - 3
+                continue
+            if kind == "read":
+                unread = event[2] is not last_sent
+                walking = walking or is_path(event[2])
+                continue
+            if kind == "handled":
+                request = event[2]
+                if request.opcode in world.STEP_OPCODES and pending:
+                    self.fail(f"no answer to the keyboard step; {context(number)}")
+                if request.opcode in world.STEP_OPCODES or request.opcode == 0x1A and not is_path(request):
+                    walking = False
+                continue
+            _, payload, state = event
+            player_stepped = False
+            for message in world_messages(payload):
+                op = message[0]
+                if op == 0x05:
+                    _, (_, _, x0, y0), creatures = message
+                    place = (x0 + 9, y0 + 7)
+                    held = {c: at for c, at in creatures.items() if c != actions.PLAYER_ID}
+                elif op == 0x08 and message[1] == actions.PLAYER_ID:
+                    if not walking:
+                        self.fail(f"the server stepped the player with no walk going; {context(number)}")
+                    if owed:
+                        self.fail(f"the strips {owed} of the step before did not come; {context(number)}")
+                    move(message[2])
+                    player_stepped = True
+                elif op == 0x08:
+                    if message[1] in held:
+                        held[message[1]] = stepped(held[message[1]], message[2])
+                elif op == 0x09:
+                    if not player_stepped:
+                        if not pending:
+                            self.fail(f"a strip that answers no step; {context(number)}")
+                        move(pending)
+                        pending, player_stepped = None, True
+                    _, edge, creatures = message
+                    if edge not in owed:
+                        self.fail(f"the strip {edge} is no edge still owed of the view at {place} "
+                                  f"(owed {owed}); {context(number)}")
+                    owed.discard(edge)
+                    held.update((c, at) for c, at in creatures.items() if c != actions.PLAYER_ID)
+                elif op == 0x06:
+                    held[message[1]] = message[2]
+                elif op == 0x07:
+                    held.pop(message[1], None)
+                elif op == 0x0a:
+                    # It names no request: the client takes back the keyboard step it waits on, if any.
+                    if message[1] == b"There is no way.":
+                        # Before the server read the path sent last, it is an older path's.
+                        if not is_path(last_sent) or unread:
+                            self.fail(f"a path's refusal after the client sent a later request; {context(number)}")
+                        walking = False
+                    elif message[1] not in self.REFUSALS or not pending:
+                        self.fail(f"a refusal {message[1]} that answers no keyboard step; {context(number)}")
+                    pending = None
+                elif op == 0x2e:
+                    walking = False
+            if owed:
+                self.fail(f"the strips {owed} of the step did not come in its frame; {context(number)}")
+            compare(state, number)
+        compare(final)
 
 
 class SideWindowsBehaviourTest(unittest.TestCase):

@@ -17,16 +17,36 @@ Behaviour (give World() to FakeServer(behaviours=[...])):
   character: World(privilege=3) makes every character staff, otherwise the
   character's own privilege (Character.privilege, the demo's Brenna) counts;
 - after the enter-game message it sends the whole view (0x05, 20 x 16 tiles
-  around the player, floors 7 to 0) with a ping behind it;
-- each step request (0x04 to 0x0B) moves the player when the target is free
-  and answers with 0x09 carrying only the strip that came into view; a
-  blocked or refused step gets 0x0a with a text; a turn (0x0D) is recorded;
+  around the player, x from px - 9 to px + 10, y from py - 7 to py + 8,
+  floors 7 to 0) with a ping behind it;
+- each step request (0x04 to 0x0B) is answered at once, when it is read: the
+  player moves when the target is free and 0x09 carries only the strip that
+  came into view; a blocked or refused step gets 0x0a with a text; a turn
+  (0x0D) is recorded;
+- the view and the strips carry every creature on their squares: the
+  player, the wandering NPC and the visitor;
 - on cue (npc_step, appear, vanish, tile_update, send_records) it sends the
-  creature, tile and item-record messages; every burst ends with a ping.
+  creature, tile and item-record messages; every burst ends with a ping;
+- wander(interval, rng) lets the NPC step by itself until stop_wandering().
+
+A creature's move is told by what the client holds (held): the client
+applies a step only to a creature it holds, and forgets those out of its
+view whenever the player's step ends. Every creature in the view is held,
+and one that stepped out stays held until then: each step of a held
+creature is 0x08, in the view or out of it; a jump of a held one (appear)
+and a move of one not held into the view are the whole creature (0x06) at
+its new place; nothing is told of a creature not held that stays out of the
+view, and then npc_step and appear return None instead of a ping value.
+
+Every change of the player's place, of a creature's place (and, in
+actions.py, of the walker's state) is made under the world's lock together
+with the message telling it, so the messages go out in the order of the
+changes, whichever thread makes them.
 
 A tile's items go on the wire top first, ground last: the client puts each
 item it reads at the front of the tile's list, so the ground ends up first.
 """
+import random
 import threading
 import time
 
@@ -38,6 +58,7 @@ WORLD_X = range(100, 148)
 WORLD_Y = range(100, 148)
 START = (120, 120)
 PLAYER_SPEED = 300
+PLAYER_ID = 0x10000001
 NPC_ID = 0x20000001
 VISITOR_ID = 0x20000002
 MONSTER_OUTFIT = (600, 0, 0, 0, 0, 0, 0, 0, 0)
@@ -74,7 +95,9 @@ def item_records():
 
 class World:
     def __init__(self, refused=((118, 120),), first_ping=0x6000, privilege=None):
-        self.lock = threading.Lock()
+        # Re-entrant: a subclass's handler holds it around the base's, so that
+        # its own changes and the base's go out together.
+        self.lock = threading.RLock()
         self.privilege = privilege
         self.player_privilege = privilege or 0
         self.refused = set(refused)
@@ -97,6 +120,7 @@ class World:
         self.facing = 3
         self.npc = [124, 124]
         self.visitor = None
+        self.held = set()     # the creatures the client holds, each where the server has it
         self.next_ping = first_ping
         self.pings = []       # every ping value sent
         self.steps = []       # (monotonic time, direction, accepted) of every step request
@@ -113,10 +137,7 @@ class World:
 
     def on_enter_game(self, server, client):
         with self.lock:
-            self.player = list(START)
-            px, py = self.player
-            view = self._area("map_area", 20, 16, px - 9, py - 7)
-            self._burst([view])
+            self._burst([self._whole_view(START)])
 
     def on_request(self, server, client, request):
         if request.opcode in STEP_OPCODES:
@@ -131,40 +152,49 @@ class World:
     # -- cues --
 
     def npc_step(self, direction):
-        """The NPC steps when the tile is free; returns the ping value (or None)."""
+        """The NPC steps when the tile is free; returns the ping value, or None
+        when it does not step or the client is not told (_told_move)."""
         with self.lock:
             dx, dy = OFFSETS[direction]
             target = (self.npc[0] + dx, self.npc[1] + dy)
             if not self._free(target):
                 return None
             self.npc = list(target)
-            return self._burst([sm.build("creature_step", id=NPC_ID, direction=direction)])
+            told = self._told_move(NPC_ID, direction)
+            return self._burst(told) if told else None
 
-    def wander(self, interval):
-        """Lets the NPC take a step in a random direction every interval
-        seconds while a client is in the game (for the demo)."""
-        import random
+    def wander(self, interval, rng=random):
+        """Lets the NPC take a step in a direction rng chooses every interval
+        seconds while a client is in the game, until stop_wandering() (for
+        the demo)."""
+        stop = self._wandering = threading.Event()
 
         def walk():
-            while True:
-                time.sleep(interval)
+            while not stop.wait(interval):
                 if self.client and self.client.open:
-                    self.npc_step(random.choice((1, 2, 3, 4)))
+                    self.npc_step(rng.choice((1, 2, 3, 4)))
 
-        threading.Thread(target=walk, daemon=True).start()
+        self._wanderer = threading.Thread(target=walk, daemon=True)
+        self._wanderer.start()
         return self
 
+    def stop_wandering(self):
+        """Ends the wanderer's thread, waiting for a step it is making."""
+        self._wandering.set()
+        self._wanderer.join()
+
     def appear(self, x, y):
-        """A visitor appears at a place (0x06); returns the ping value."""
+        """The visitor appears at a place, or moves there (0x06); returns the
+        ping value, or None when the client is not told (_told_move)."""
         with self.lock:
             self.visitor = (x, y)
-            creature = dict(flags=0x40, id=VISITOR_ID, name=b"Visitor", health=100, direction=1, speed=200,
-                            light=0, outfit=MONSTER_OUTFIT)
-            return self._burst([sm.build("add_creature", x=x, y=y, z=FLOOR, creature=creature)])
+            told = self._told_move(VISITOR_ID)
+            return self._burst(told) if told else None
 
     def vanish(self):
         with self.lock:
             self.visitor = None
+            self.held.discard(VISITOR_ID)
             return self._burst([sm.build("remove_creature", id=VISITOR_ID)])
 
     def tile_update(self, x, y, items):
@@ -195,6 +225,49 @@ class World:
             self.client.send(b"".join(payloads) + sm.ping(value))
         return value
 
+    def _in_view(self, at):
+        """Whether a square lies in the client's 20 x 16 view around the player."""
+        px, py = self.player
+        return px - 9 <= at[0] <= px + 10 and py - 7 <= at[1] <= py + 8
+
+    def _places(self):
+        """Where each creature but the player stands."""
+        places = {NPC_ID: tuple(self.npc)}
+        if self.visitor:
+            places[VISITOR_ID] = tuple(self.visitor)
+        return places
+
+    def _whole_view(self, start):
+        """The player at start and the whole view around it; the client drops
+        every creature it held, and holds those the view shows."""
+        self.player = list(start)
+        self.held = set()
+        px, py = self.player
+        return self._area("map_area", 20, 16, px - 9, py - 7)
+
+    def _player_stepped(self):
+        """The client forgets the creatures out of its view when the player's
+        step ends; the strips of the step bring in those that came into it."""
+        self.held = {c for c, at in self._places().items() if c in self.held and self._in_view(at)}
+
+    def _told_move(self, creature, direction=None):
+        """The messages telling the client of a creature's move just made, a
+        step in a direction or else a jump. A step of a creature the client
+        holds is 0x08: every one in the view is held, and one that stepped
+        out stays held until the player's next step; were its steps out
+        there not told, the player's step could bring its old place back
+        into the view with the creature shown on it. A jump of a held one,
+        or a move of one not held into the view, is the whole creature
+        (0x06) at its new place. Nothing is told of the others."""
+        at = self._places()[creature]
+        if creature in self.held and direction:
+            return [sm.build("creature_step", id=creature, direction=direction)]
+        if creature not in self.held and not self._in_view(at):
+            return []
+        self.held.add(creature)
+        record = next(c for c in self._creatures_at(at) if c["id"] == creature)
+        return [sm.build("add_creature", x=at[0], y=at[1], z=FLOOR, creature=record)]
+
     def _free(self, at):
         if at not in self.items or at in (tuple(self.player), tuple(self.npc), self.visitor):
             return False
@@ -212,6 +285,7 @@ class World:
                 self._burst([sm.build("walk_refused", text=text, unused=0)])
                 return
             self.player = list(target)
+            self._player_stepped()
             px, py = target
             strips = []
             if dx:
@@ -232,7 +306,7 @@ class World:
     def _creatures_at(self, at):
         found = []
         if at == tuple(self.player):
-            player = dict(flags=0, id=0x10000001, name=self.player_name, health=100, direction=self.facing,
+            player = dict(flags=0, id=PLAYER_ID, name=self.player_name, health=100, direction=self.facing,
                           speed=PLAYER_SPEED, light=6, outfit=PLAYER_OUTFIT)
             if self.player_privilege:
                 player.update(flags=0x01, privilege=self.player_privilege)
@@ -240,9 +314,14 @@ class World:
         if at == tuple(self.npc):
             found.append(dict(flags=0, id=NPC_ID, name=b"Wanderer", health=100, direction=1, speed=150, light=0,
                               outfit=MONSTER_OUTFIT))
+        if self.visitor and at == tuple(self.visitor):
+            found.append(dict(flags=0x40, id=VISITOR_ID, name=b"Visitor", health=100, direction=1, speed=200,
+                              light=0, outfit=MONSTER_OUTFIT))
         return found
 
     def _area(self, name, width, height, x0, y0):
+        """An area message; the client holds every creature it shows, as each
+        one built is sent."""
         tiles = []
         for floor in sm.area_floors(FLOOR):
             for x in range(x0, x0 + width):
@@ -250,7 +329,9 @@ class World:
                     if floor != FLOOR:
                         tiles.append(None)
                         continue
-                    entries = [("creature", c) for c in self._creatures_at((x, y))]
+                    creatures = self._creatures_at((x, y))
+                    self.held.update(c["id"] for c in creatures if c["id"] != PLAYER_ID)
+                    entries = [("creature", c) for c in creatures]
                     entries += [("item",) + item for item in self._wire_items((x, y))]
                     tiles.append(entries or None)
         return sm.build(name, width=width, height=height, x=x0, y=y0, z=FLOOR, camera_flag=0, tiles=tiles)

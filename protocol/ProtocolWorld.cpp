@@ -6,6 +6,7 @@
 // on behind the message all the same.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/Client.h"
@@ -233,7 +234,8 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
     // The skip count runs on across tiles, columns and floors.
     int skip = 0;
     std::vector<Thing*> added;
-    std::vector<uint32_t> standing;
+    std::vector<std::pair<uint32_t, Position>> unlisted;
+    const uint64_t listedAfter = map ? map->announcements : 0;
     for (int f = 0; f < floorCount; ++f) {
         for (int x = x0; x < x0 + width; ++x) {
             // Past the end of the frame every tile not skipped reads 0 and
@@ -255,16 +257,14 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
                 Tile* tile = TileFor(map, at);
                 // The creatures the tile showed: the area lists every one
                 // that stands there.
-                standing.clear();
                 if (tile) {
                     tile->Clear();
                     for (Thing* thing : tile->creatures) {
                         Creature* creature = thing->AsCreature();
                         if (creature && !creature->IsClone() && creature != map->camera->creature)
-                            standing.push_back(uint32_t(creature->id));
+                            unlisted.push_back({uint32_t(creature->id), at});
                     }
                 }
-                const uint64_t listedAfter = map ? map->announcements : 0;
                 added.clear();
                 for (;;) {
                     // At the end of the frame (a truncated area) the tile
@@ -286,23 +286,22 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
                         break;
                     }
                 }
-                if (tile) {
+                if (tile)
                     tile->AddThings(added);
-                    // One the area does not list again is not there: the
-                    // server has it somewhere out of sight. Kept, it would
-                    // stand on open ground, drawn and in the way.
-                    for (uint32_t id : standing) {
-                        const Creature* creature = map->FindCreature(id);
-                        if (creature && creature->announced <= listedAfter && creature->position == at)
-                            map->RemoveCreature(id);
-                    }
-                }
             }
         }
     }
 
     if (!map)
         return;
+    // A creature the area showed standing on one of its squares and did not
+    // list, there or elsewhere, is not there: the server has it somewhere out
+    // of sight. Kept, it would stand on open ground, drawn and in the way.
+    for (const auto& [id, at] : unlisted) {
+        const Creature* creature = map->FindCreature(id);
+        if (creature && creature->announced <= listedAfter && creature->position == at)
+            map->RemoveCreature(id);
+    }
     map->CollectLightSources();
     // The squares of this area are known now, those without a tile as
     // nothing; the rest of the view keeps what the minimap has.

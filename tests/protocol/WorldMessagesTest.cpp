@@ -146,9 +146,13 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return protocol().loginSent != 0 && !sockets->sent.empty(); }));
     }
     // The game has started and a whole view shows the player at (100, 100, 7)
-    // on ground, with a wall east of it and a rat two tiles west.
+    // on ground, with a wall east of it and a rat two tiles west. Called
+    // again, it starts over with a new client.
     void EnterTheWorld() {
-        Start();
+        if (client)
+            Restart();
+        else
+            Start();
         ConnectToTheWorld();
         DispatchEnterGame(Join({ItemRecords(), EnterGameMessage(kPlayer, kPlayer, 0, 3)}));
         ASSERT_NE(client->game, nullptr);
@@ -447,6 +451,103 @@ TEST_F(WorldMessagesTest, ARefusedWalkTakesThePredictedStepBack) {
     // And the player can walk again at once.
     map().camera->Walk(3, false);
     EXPECT_EQ(player()->position, (Position{100, 99, 7}));
+}
+
+// A refusal names no request: a walk path's refusal meets the player
+// standing, or drawn in a step the server has confirmed or made itself, and
+// takes nothing back. Only his own step still in flight goes back, once,
+// even when a step of the server's came in between.
+TEST_F(WorldMessagesTest, ARefusalTakesBackOnlyTheStepInFlightAndOnlyOnce) {
+    const auto ground = [](int, int, int f) { return f == 7 ? TileContent{{kGround}} : TileContent{}; };
+    const Bytes refusal = Wire().U8(0x0a).Str("There is no way.").U8(0).bytes;
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        int refusals;
+        Position stands;
+    } cases[] = {
+        {"standing", [] {}, 1, {100, 100, 7}},
+        {"in a step the server confirmed",
+         [&] {
+             map().camera->Walk(3, false);
+             Dispatch(Area(0x09, 20, 1, 91, 92, 7, 0, ground));
+         },
+         1, {100, 99, 7}},
+        {"in a step the server made",
+         [&] { Dispatch(Join({Wire().U8(0x08).U32(kPlayer).U8(1).bytes, Area(0x09, 20, 1, 91, 109, 7, 0, ground)})); },
+         1, {100, 101, 7}},
+        {"twice, with its own step in flight", [&] { map().camera->Walk(3, false); }, 2, {100, 100, 7}},
+        {"with its own step in flight and the server's step between",
+         [&] {
+             map().camera->Walk(3, false);
+             Dispatch(Join({Wire().U8(0x08).U32(kPlayer).U8(2).bytes, Area(0x09, 1, 16, 90, 93, 7, 0, ground)}));
+             ASSERT_EQ(player()->position, (Position{99, 99, 7})) << "the server's step west, then the own north";
+             ASSERT_EQ(player()->stopped, 0) << "the strip of the server's step answers nothing";
+         },
+         1, {99, 100, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterTheWorld();
+        c.before();
+        for (int i = 0; i < c.refusals; ++i)
+            Dispatch(refusal);
+        EXPECT_EQ(player()->position, c.stands);
+        EXPECT_TRUE(map().GetTile(c.stands.x, c.stands.y, 7)->HasCreature(player()));
+        EXPECT_EQ(map().camera->GetX(), c.stands.x - 8) << "the view stays around him";
+    }
+}
+
+// A strip of a step the client has not made (it took the step back on a
+// refusal that was a walk path's) tells where the server has the player: he
+// takes that step, standing or under a step of his own in flight.
+TEST_F(WorldMessagesTest, AStripOfAStepTheClientDidNotMakePutsThePlayerWhereTheServerHasHim) {
+    const auto ground = [](int, int, int f) { return f == 7 ? TileContent{{kGround}} : TileContent{}; };
+    EnterTheWorld();
+    // The column an east step from (100, 100) brings: the server has him on (101, 100).
+    Dispatch(Area(0x09, 1, 16, 111, 93, 7, 0, ground));
+    EXPECT_EQ(player()->position, (Position{101, 100, 7}));
+    EXPECT_NE(map().GetTile(111, 93, 7), nullptr);
+    FinishSteps();
+    // Under his own step north, the server's step south-west comes in by its
+    // two strips; his own goes on from there and still waits for its answer.
+    map().camera->Walk(3, false);
+    Dispatch(Join({Area(0x09, 1, 16, 91, 94, 7, 0, ground), Area(0x09, 20, 1, 91, 109, 7, 0, ground)}));
+    EXPECT_EQ(player()->position, (Position{100, 100, 7}));
+    EXPECT_EQ(player()->direction, 3);
+    EXPECT_EQ(player()->stopped, 0);
+    // Its answer: the row the north step from (100, 101) brings.
+    Dispatch(Area(0x09, 20, 1, 91, 93, 7, 0, ground));
+    EXPECT_EQ(player()->stopped, 1);
+    EXPECT_EQ(player()->position, (Position{100, 100, 7}));
+}
+
+// An area lists every creature on its squares: one the client showed there
+// that the area leaves out is not there (the server has it out of sight,
+// where the client cannot follow it) and goes; one listed on another square
+// of the area moves there; the player stays whatever the area says.
+TEST_F(WorldMessagesTest, AnAreaListsEveryCreatureOnItsSquares) {
+    EnterTheWorld();
+    const auto column = [&](std::function<TileContent(int)> at) {
+        return Area(0x09, 1, 4, 98, 98, 7, 0, [=](int, int y, int f) { return f == 7 ? at(y) : TileContent{}; });
+    };
+    // The rat listed one square down in the same column, read after its own
+    // square: it moves there, the same creature.
+    Creature* const rat = map().FindCreature(kRat);
+    Dispatch(column([&](int y) {
+        return y == 101 ? TileContent{{0, -1, &ratData}, {kGround}} : TileContent{{kGround}};
+    }));
+    ASSERT_EQ(map().FindCreature(kRat), rat);
+    EXPECT_EQ(rat->position, (Position{98, 101, 7}));
+    EXPECT_TRUE(map().GetTile(98, 101, 7)->HasCreature(rat));
+    EXPECT_FALSE(map().GetTile(98, 100, 7)->HasCreature(rat));
+    // Left out: gone, from its square and from the map.
+    Dispatch(column([](int) { return TileContent{{kGround}}; }));
+    EXPECT_EQ(map().FindCreature(kRat), nullptr);
+    EXPECT_TRUE(map().GetTile(98, 101, 7)->creatures.empty());
+    // A tile update (0x2c) lists no creatures at all: the player keeps his square.
+    Dispatch(Wire().U8(0x2c).U16(100).U16(100).U8(7).U16(kGround).U16(0xFFFF).bytes);
+    EXPECT_TRUE(map().GetTile(100, 100, 7)->HasCreature(player()));
 }
 
 // The status line outlives the game screen: the refusal's text stands in it

@@ -42,11 +42,7 @@ protected:
 
     // The game login is out and the game has not started.
     void ConnectToTheWorld() {
-        protocol().account = "acc";
-        protocol().password = "pw";
-        protocol().characterName = "Aldric";
-        protocol().Connect(1, {"world"}, 7171);
-        ASSERT_TRUE(RunUntil([&] { return protocol().loginSent != 0 && !sockets->sent.empty(); }));
+        ASSERT_TRUE(LogInToTheWorld());
         SentSinceLastCall();
     }
     void EnterTheGame() {

@@ -120,11 +120,7 @@ protected:
 
     void EnterTheGame() {
         Start();
-        protocol().account = "acc";
-        protocol().password = "pw";
-        protocol().characterName = "Aldric";
-        protocol().Connect(1, {"world"}, 7171);
-        ASSERT_TRUE(RunUntil([&] { return protocol().loginSent != 0 && !sockets->sent.empty(); }));
+        ASSERT_TRUE(LogInToTheWorld());
         const Bytes frame = Frame(EnterGameMessage(0x10000001, 0x10000001, 0, 1));
         InMessage message(frame.data(), int(frame.size()));
         protocol().Dispatch(message);
@@ -343,11 +339,7 @@ TEST_F(SocialMessagesTest, ACutGuildMessageGivesEmptyRecords) {
 // ping behind each is answered.
 TEST_F(SocialMessagesTest, WithoutAGameScreenTheMessagesAreReadAndDropped) {
     Start();
-    protocol().account = "acc";
-    protocol().password = "pw";
-    protocol().characterName = "Aldric";
-    protocol().Connect(1, {"world"}, 7171);
-    ASSERT_TRUE(RunUntil([&] { return protocol().loginSent != 0 && !sockets->sent.empty(); }));
+    ASSERT_TRUE(LogInToTheWorld());
     ASSERT_EQ(client->game, nullptr);
     std::vector<SkillGroup> groups(8, SkillGroup{1, -1, 1});
     EXPECT_TRUE(Dispatch(PlayerStats(groups, {1, 2, 3, 4, 5, 6, 7, 8})));

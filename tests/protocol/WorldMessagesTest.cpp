@@ -16,6 +16,7 @@
 #include "net/InMessage.h"
 #include "platform/Platform.h"
 #include "protocol/Protocol.h"
+#include "tests/support/AreaStream.h"
 #include "tests/support/LoginFixture.h"
 #include "tools/gfxgen/GfxWriter.h"
 #include "world/Creature.h"
@@ -82,38 +83,25 @@ Bytes Area(uint8_t opcode, int w, int h, int x0, int y0, int z, uint8_t flag,
            const std::function<TileContent(int, int, int)>& content) {
     Wire wire;
     wire.U8(opcode).U8(uint32_t(w)).U8(uint32_t(h)).U16(uint32_t(x0)).U16(uint32_t(y0)).U8(uint32_t(z)).U8(flag);
-    std::vector<TileContent> tiles;
-    for (int f : Floors(z))
-        for (int x = x0; x < x0 + w; ++x)
-            for (int y = y0; y < y0 + h; ++y)
-                tiles.push_back(content(x, y, f));
-    size_t i = 0;
-    while (i < tiles.size()) {
-        if (tiles[i].empty()) {
-            size_t run = 1;
-            while (i + run < tiles.size() && tiles[i + run].empty() && run < 256)
-                ++run;
-            wire.U16(uint32_t(0xFF00 + run - 1));
-            i += run;
-            continue;
-        }
-        for (const Entry& e : tiles[i]) {
-            if (e.creature) {
-                PutCreature(wire.U16(10), *e.creature);
-            } else {
-                wire.U16(e.id);
-                if (e.count >= 0)
-                    wire.U8(uint32_t(e.count));
+    std::vector<Bytes> tiles;
+    for (int f : Floors(z)) {
+        for (int x = x0; x < x0 + w; ++x) {
+            for (int y = y0; y < y0 + h; ++y) {
+                Wire tile;
+                for (const Entry& e : content(x, y, f)) {
+                    if (e.creature) {
+                        PutCreature(tile.U16(10), *e.creature);
+                    } else {
+                        tile.U16(e.id);
+                        if (e.count >= 0)
+                            tile.U8(uint32_t(e.count));
+                    }
+                }
+                tiles.push_back(tile.bytes);
             }
         }
-        ++i;
-        size_t run = 0;
-        while (i < tiles.size() && tiles[i].empty() && run < 255) {
-            ++run;
-            ++i;
-        }
-        wire.U16(uint32_t(0xFF00 + run));
     }
+    wire.Raw(AreaTileStream(tiles));
     return wire.bytes;
 }
 
@@ -139,11 +127,7 @@ protected:
     Creature* player() { return map().camera->creature; }
 
     void ConnectToTheWorld() {
-        protocol().account = "acc";
-        protocol().password = "pw";
-        protocol().characterName = "Aldric";
-        protocol().Connect(1, {"world"}, 7171);
-        ASSERT_TRUE(RunUntil([&] { return protocol().loginSent != 0 && !sockets->sent.empty(); }));
+        ASSERT_TRUE(LogInToTheWorld());
     }
     // The game has started and a whole view shows the player at (100, 100, 7)
     // on ground, with a wall east of it and a rat two tiles west. Called

@@ -101,6 +101,15 @@ Client& LoginTest::Restart() {
     return Start();
 }
 
+bool LoginTest::LogInToTheWorld() {
+    Protocol& protocol = *client->protocol;
+    protocol.account = "acc";
+    protocol.password = "pw";
+    protocol.characterName = "Aldric";
+    protocol.Connect(1, {"world"}, 7171);
+    return RunUntil([&] { return protocol.loginSent != 0 && !sockets->sent.empty(); });
+}
+
 bool LoginTest::RunUntil(const std::function<bool()>& condition) {
     for (int i = 0; i < 5000; ++i) {
         if (condition())

@@ -66,6 +66,9 @@ protected:
     // Runs main-loop passes until one sends nothing more (the requests a new
     // game screen queues at once, such as its channel joins).
     void RunUntilNothingMoreIsSent();
+    // Connects to the game world "world" as "acc" / "pw" with the character
+    // "Aldric"; true once the game login is out.
+    bool LogInToTheWorld();
 
     int State();
     bool BoxOpen();

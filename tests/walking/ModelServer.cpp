@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "tests/support/AreaStream.h"
 #include "tests/walking/SoakRandom.h"
 
 namespace {
@@ -243,8 +244,8 @@ void ModelServer::PutTile(std::vector<uint8_t>& out, int x, int y) const {
 Bytes ModelServer::Area(uint8_t opcode, int w, int h, int x0, int y0) {
     Bytes payload;
     Writer(payload).U8(opcode).U8(uint32_t(w)).U8(uint32_t(h)).U16(uint32_t(x0)).U16(uint32_t(y0)).U8(kFloor).U8(0);
-    // Floors 7 to 0 above ground; only floor 7 holds anything. An empty
-    // square is left out with the skip count that follows a tile.
+    // Floors 7 to 0 above ground; only floor 7 holds anything, and a square
+    // with nothing on it is left unchanged.
     std::vector<Bytes> tiles;
     for (int floor = 7; floor >= 0; --floor)
         for (int x = x0; x < x0 + w; ++x)
@@ -254,26 +255,8 @@ Bytes ModelServer::Area(uint8_t opcode, int w, int h, int x0, int y0) {
                     PutTile(tile, x, y);
                 tiles.push_back(std::move(tile));
             }
-    Writer out(payload);
-    size_t i = 0;
-    while (i < tiles.size()) {
-        if (tiles[i].empty()) {
-            size_t run = 1;
-            while (i + run < tiles.size() && tiles[i + run].empty() && run < 256)
-                ++run;
-            out.U16(uint32_t(0xFF00 + run - 1));
-            i += run;
-            continue;
-        }
-        payload.insert(payload.end(), tiles[i].begin(), tiles[i].end());
-        ++i;
-        size_t run = 0;
-        while (i < tiles.size() && tiles[i].empty() && run < 255) {
-            ++run;
-            ++i;
-        }
-        out.U16(uint32_t(0xFF00 + run));
-    }
+    const Bytes stream = AreaTileStream(tiles);
+    payload.insert(payload.end(), stream.begin(), stream.end());
     return payload;
 }
 

@@ -43,11 +43,7 @@ class WalkingSoakTest : public LoginTest {
 protected:
     void EnterTheGame() {
         Start();
-        protocol().account = "acc";
-        protocol().password = "pw";
-        protocol().characterName = "Aldric";
-        protocol().Connect(1, {"world"}, 7171);
-        ASSERT_TRUE(RunUntil([&] { return protocol().loginSent != 0 && !sockets->sent.empty(); }));
+        ASSERT_TRUE(LogInToTheWorld());
         const Bytes frame =
             Frame(Join({ModelServer::ItemRecords(), EnterGameMessage(ModelServer::kPlayerId, ModelServer::kPlayerId, 0, 3)}));
         InMessage message(frame.data(), int(frame.size()));

@@ -254,7 +254,7 @@ bool DirectDrawEngine::BeginSceneInternal() {
     return true;
 }
 
-void DirectDrawEngine::EndSceneInternal() {
+bool DirectDrawEngine::EndSceneInternal() {
     const int width = Host()->ClientWidth();
     const int height = Host()->ClientHeight();
     RestoreLostSurfaces();
@@ -265,11 +265,14 @@ void DirectDrawEngine::EndSceneInternal() {
     const HRESULT hr = primary_->Blt(&destination, backBuffer_, &source, DDBLT_WAIT, nullptr);
     if (FAILED(hr))
         ReportError("EndSceneInternal()", hr);
+    bool presented = SUCCEEDED(hr);
     // A windowed primary surface has no flipping chain, so its Flip could only
-    // fail, and only after a wait for the screen.
-    if (primaryFlips_)
-        primary_->Flip(backBuffer_, DDFLIP_WAIT);
+    // fail, and only after a wait for the screen. The blit and the flip each
+    // put the frame on the screen: either one that worked presented it.
+    if (primaryFlips_ && SUCCEEDED(primary_->Flip(backBuffer_, DDFLIP_WAIT)))
+        presented = true;
     ++frame_;
+    return presented;
 }
 
 // Under Wine every blit runs on a drawing thread of DirectDraw's own (the

@@ -40,7 +40,7 @@ protected:
     bool InitInternal() override;
     void ClearSceneInternal(uint32_t color) override;
     bool BeginSceneInternal() override;
-    void EndSceneInternal() override;
+    bool EndSceneInternal() override;
     void RenderRectangleInternal(uint32_t color, float x, float y, float w, float h, float angle,
                                  bool rotate) override;
     void RenderTriangleInternal(uint32_t color1, uint32_t color2, uint32_t color3, float x1, float y1, float x2,
@@ -87,7 +87,8 @@ private:
     float viewRight_ = 0;
     float viewBottom_ = 0;
     PixelMasks masks_;
-    // Frames shown so far, and the failures the player was asked about.
+    // Frames ended so far, shown or not, and the failures the player was asked
+    // about.
     uint64_t frame_ = 0;
     RepeatedFailures failures_;
 };

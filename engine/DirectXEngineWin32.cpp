@@ -180,9 +180,9 @@ bool DirectXEngine::BeginSceneInternal() {
     return true;
 }
 
-void DirectXEngine::EndSceneInternal() {
+bool DirectXEngine::EndSceneInternal() {
     device_->EndScene();
-    device_->Present(nullptr, nullptr, nullptr, nullptr);
+    return SUCCEEDED(device_->Present(nullptr, nullptr, nullptr, nullptr));
 }
 
 void DirectXEngine::ClearSceneInternal(uint32_t color) {

@@ -34,7 +34,7 @@ protected:
     bool InitInternal() override;
     void ClearSceneInternal(uint32_t color) override;
     bool BeginSceneInternal() override;
-    void EndSceneInternal() override;
+    bool EndSceneInternal() override;
     void RenderRectangleInternal(uint32_t color, float x, float y, float w, float h, float angle,
                                  bool rotate) override;
     void RenderTriangleInternal(uint32_t color1, uint32_t color2, uint32_t color3, float x1, float y1, float x2,

@@ -20,7 +20,8 @@ bool GraphicsEngine::BeginScene() {
 
 void GraphicsEngine::EndScene() {
     DrawWaitingInternal();
-    EndSceneInternal();
+    if (EndSceneInternal())
+        ++framesPresented_;
 }
 
 // A turned rectangle or sprite is no quad that waits (OpenGL draws it at once
@@ -141,7 +142,7 @@ void GraphicsEngine::PrepareStretchInternal(float, float) {}
 bool GraphicsEngine::InitInternal() { return false; }
 void GraphicsEngine::ClearSceneInternal(uint32_t) {}
 bool GraphicsEngine::BeginSceneInternal() { return false; }
-void GraphicsEngine::EndSceneInternal() {}
+bool GraphicsEngine::EndSceneInternal() { return false; }
 void GraphicsEngine::RenderRectangleInternal(uint32_t, float, float, float, float, float, bool) {}
 void GraphicsEngine::RenderTriangleInternal(uint32_t, uint32_t, uint32_t, float, float, float, float, float, float) {}
 void GraphicsEngine::RenderSpriteInternal(Sprite*, float, float, float, float, float, float, float, float, float,

@@ -34,7 +34,8 @@ enum EngineType : int { kEngineNone = 0, kEngineOpenGL = 1, kEngineDirect3D = 2,
 // The drawing interface. Every public drawing operation forwards to a virtual
 // ...Internal operation whose base body is harmless, so a back end overrides only
 // what it can do: a missing operation draws nothing, a missing InitInternal or
-// BeginSceneInternal fails, a missing ReadScreenInternal gives null.
+// BeginSceneInternal fails, a missing EndSceneInternal presents nothing, a
+// missing ReadScreenInternal gives null.
 //
 // A back end may keep quads waiting to draw many in one call (QuadQueue). The
 // forwarders keep the order of the picture for it: every one after Init but
@@ -111,6 +112,11 @@ public:
     uint64_t SpritesMade() const { return spritesMade_; }
     uint64_t SpritesFreed() const { return spritesFreed_; }
 
+    // Frames whose present the drawing API took: a frame asked for may never
+    // reach the screen (a lost device, a failed blit), and a run that checks
+    // it drew something counts these, not its EndScene calls.
+    uint64_t FramesPresented() const { return framesPresented_; }
+
 protected:
     // Null until the application object hands itself in.
     BackEndHost* Host() const { return host_; }
@@ -128,7 +134,9 @@ protected:
     virtual bool InitInternal();
     virtual void ClearSceneInternal(uint32_t color);
     virtual bool BeginSceneInternal();
-    virtual void EndSceneInternal();
+    // Presents the frame; true when the drawing API took the present. The
+    // base presents nothing.
+    virtual bool EndSceneInternal();
     virtual void RenderRectangleInternal(uint32_t color, float x, float y, float w, float h, float angle,
                                          bool rotate);
     virtual void RenderTriangleInternal(uint32_t color1, uint32_t color2, uint32_t color3, float x1, float y1,
@@ -172,4 +180,5 @@ private:
     std::unordered_set<Sprite*> sprites_;
     uint64_t spritesMade_ = 0;
     uint64_t spritesFreed_ = 0;
+    uint64_t framesPresented_ = 0;
 };

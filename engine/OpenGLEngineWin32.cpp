@@ -145,9 +145,7 @@ bool OpenGLEngine::SetSettings() {
 
 bool OpenGLEngine::BeginSceneInternal() { return renderingContext_ != nullptr; }
 
-void OpenGLEngine::EndSceneInternal() {
-    ::SwapBuffers(deviceContext_);
-}
+bool OpenGLEngine::EndSceneInternal() { return ::SwapBuffers(deviceContext_) != FALSE; }
 
 // This back end's calls run on the main thread, which also shows the boxes,
 // so nothing of it can be on the X connection while a box is made; a driver

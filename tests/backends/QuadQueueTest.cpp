@@ -40,7 +40,10 @@ protected:
         Note("BeginScene");
         return true;
     }
-    void EndSceneInternal() override { Note("EndScene"); }
+    bool EndSceneInternal() override {
+        Note("EndScene");
+        return true;
+    }
     void ClearSceneInternal(uint32_t) override { Note("ClearScene"); }
     void RenderRectangleInternal(uint32_t, float x, float, float, float, float, bool rotate) override {
         if (rotate)

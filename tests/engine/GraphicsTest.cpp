@@ -1,4 +1,5 @@
-// The drawing facade: size defaults, tiling, boxes and the current colour.
+// The drawing facade: size defaults, tiling, boxes, the current colour and the
+// frames presented.
 #include <gtest/gtest.h>
 
 #include "engine/Graphics.h"
@@ -83,6 +84,27 @@ TEST_F(GraphicsTest, SetColorIsStoredEvenWhenTheBackEndIgnoresIt) {
     graphics().SetColor(0x80112233);
     EXPECT_EQ(graphics().GetColor(), 0x80112233u);
     EXPECT_EQ(test.engine()->Log(), (std::vector<std::string>{"SetColor(0x80112233)"}));
+}
+
+// A frame asked for is not a frame shown: only a present the back end
+// reports as taken counts, and a back end without a present of its own
+// presents nothing.
+TEST_F(GraphicsTest, OnlyFramesTheBackEndPresentedAreCounted) {
+    const struct {
+        bool presented;
+        uint64_t count;
+    } frames[] = {{true, 1}, {false, 1}, {false, 1}, {true, 2}};
+    RecordingEngine& engine = *test.engine();
+    EXPECT_EQ(engine.FramesPresented(), 0u);
+    for (const auto& frame : frames) {
+        engine.presentResult = frame.presented;
+        ASSERT_TRUE(graphics().BeginScene());
+        graphics().EndScene();
+        EXPECT_EQ(engine.FramesPresented(), frame.count) << "after a frame presented: " << frame.presented;
+    }
+    GraphicsEngine bare;
+    bare.EndScene();
+    EXPECT_EQ(bare.FramesPresented(), 0u);
 }
 
 TEST(GraphicsWithoutEngine, DrawsNothingAndFailsBeginScene) {

@@ -109,7 +109,10 @@ bool RecordingEngine::BeginSceneInternal() {
     return beginSceneResult;
 }
 
-void RecordingEngine::EndSceneInternal() { Record("EndScene", {}); }
+bool RecordingEngine::EndSceneInternal() {
+    Record("EndScene", {});
+    return presentResult;
+}
 
 void RecordingEngine::FinishFramesInternal() { Record("FinishFrames", {}); }
 

@@ -52,6 +52,7 @@ public:
     int serial;  // 1 for the first engine made since ResetHistory, and so on
     bool initResult = true;
     bool beginSceneResult = true;
+    bool presentResult = true;  // what EndScene says of its present
     std::vector<RecordedCall> calls;
     int spritesGenerated = 0;
     int spritesReleased = 0;
@@ -73,7 +74,7 @@ protected:
     bool InitInternal() override;
     void ClearSceneInternal(uint32_t color) override;
     bool BeginSceneInternal() override;
-    void EndSceneInternal() override;
+    bool EndSceneInternal() override;
     void RenderRectangleInternal(uint32_t color, float x, float y, float w, float h, float angle,
                                  bool rotate) override;
     void RenderTriangleInternal(uint32_t color1, uint32_t color2, uint32_t color3, float x1, float y1, float x2,

@@ -4,9 +4,9 @@
 // Wine, LockRect does not fail there and Wine's device takes stream offsets,
 // so these hooks put a copy of the device's method table in front of the real
 // one: they count draw calls, resets and vertex-buffer locks and can make
-// TestCooperativeLevel report a lost device, LockRect fail or the device's
-// capabilities lack stream offsets, while every other call reaches the real
-// device.
+// TestCooperativeLevel report a lost device, Present or LockRect fail or the
+// device's capabilities lack stream offsets, while every other call reaches
+// the real device.
 
 #include "platform/Win32.h"
 
@@ -28,6 +28,7 @@ struct D3DHookState {
     int offsetStreams;     // SetStreamSource calls with a vertex buffer and an offset that is not 0
     int resets;
     int presents;
+    int failPresents;  // Present shows nothing and says the device is lost
     // Vertex buffers made through the device, how the last one was made, and
     // the locks of those buffers: the plain ones (neither discard nor
     // no-overwrite), and the no-overwrite ones that reached into vertices

@@ -83,6 +83,8 @@ static HRESULT WINAPI Reset(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* par
 static HRESULT WINAPI Present(IDirect3DDevice9* device, const RECT* source, const RECT* destination, HWND window,
                               const RGNDATA* dirty) {
     ++g_d3dHooks.presents;
+    if (g_d3dHooks.failPresents)
+        return D3DERR_DEVICELOST;
     return realDevice->Present(device, source, destination, window, dirty);
 }
 

@@ -133,6 +133,18 @@ int RunDirect3DFaults(Harness& h) {
             "an outlined text and a text, two rectangles, a text are three draw calls (" +
                 std::to_string(g_d3dHooks.drawPrimitive) + ")");
 
+    // A present the device refuses is no frame presented; the next one that
+    // it takes is.
+    const uint64_t presented = engine->FramesPresented();
+    g_d3dHooks.failPresents = 1;
+    if (g.BeginScene())
+        g.EndScene();
+    g_d3dHooks.failPresents = 0;
+    h.Check(engine->FramesPresented() == presented, "a refused present is not counted as presented");
+    if (g.BeginScene())
+        g.EndScene();
+    h.Check(engine->FramesPresented() == presented + 1, "the next present that works is counted");
+
     // A lost device skips frames without resetting; a device that can be
     // reset is reset by the next frame, which then draws.
     g_d3dHooks.forcedLevel = D3DERR_DEVICELOST;

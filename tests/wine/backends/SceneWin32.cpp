@@ -278,11 +278,15 @@ int RunScene(Harness& h, int type, const std::string& gfxPath) {
     Scene scene(h, type);
     if (!scene.Prepare())
         return 1;
+    const uint64_t presented = h.app->engine->FramesPresented();
     for (int frame = 0; frame < 3; ++frame) {
         scene.Draw();
         EndAndRead(h, type, "scene", frame == 2);
         h.Pump();
     }
+    h.Check(h.app->engine->FramesPresented() == presented + 3,
+            "each of the three frames was presented (" +
+                std::to_string(h.app->engine->FramesPresented() - presented) + ")");
     scene.ExpectScene("scene");
     h.Shot("scene");
 

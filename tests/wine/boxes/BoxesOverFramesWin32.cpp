@@ -5,19 +5,22 @@
 // busy with those frames. A closer thread presses OK as soon as the box
 // exists.
 //
-//   boxes_over_frames <engine 1|2|3> <boxes> [unfinished]
+//   boxes_over_frames <engine 1|2|3> <boxes> [unfinished] [unpresented]
 //
 // "unfinished" takes the application's before-box hook away again, so that
 // boxes come up without the frames being finished first: the way to see the
-// freeze the hook prevents. Prints "ready", then "box <n>" before each box
-// and, once it is gone,
+// freeze the hook prevents. "unpresented" leaves every frame's EndScene out,
+// so that nothing is presented: the way to see the driver's check of the
+// presented frames fail. Prints "ready", then "box <n>" before each box and,
+// once it is gone,
 //   closed <n> answer <a> frames <f> seen <s> pressed <p>
 // with the box's answer (1 for OK, 0 when it could not be shown), the frames
-// presented since the box before, and how many boxes the closer has found
-// and pressed so far; at the end "frames <count>" and "ended". A box that
-// never goes shows as the missing "closed" line. A frame whose BeginScene
-// fails ends the run at once with "FAIL ..." and exit code 1: a run that
-// presents nothing proves nothing.
+// the back end reports presented since the box before, and how many boxes
+// the closer has found and pressed so far; at the end "frames <count>" (all
+// the frames presented) and "ended". A box that never goes shows as the
+// missing "closed" line. A frame whose BeginScene fails ends the run at once
+// with "FAIL ..." and exit code 1: a run that presents nothing proves
+// nothing.
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -53,8 +56,9 @@ void Print(const char* format, ...) {
 
 // A new picture every frame, so that every present moves a whole window of
 // pixels to the display. False when the back end could not begin the scene,
-// and so drew and presented nothing.
-bool DrawFrame(KEngine2& app, uint32_t frame) {
+// and so drew and presented nothing. Without `present` the frame is drawn but
+// never ended.
+bool DrawFrame(KEngine2& app, uint32_t frame, bool present) {
     GraphicsEngine* engine = app.engine;
     if (!engine->BeginScene())
         return false;
@@ -68,7 +72,8 @@ bool DrawFrame(KEngine2& app, uint32_t frame) {
                                 false);
     engine->RenderTriangle(0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0, 0, float(width), 0, float(frame % width),
                            float(height));
-    engine->EndScene();
+    if (present)
+        engine->EndScene();
     return true;
 }
 
@@ -124,12 +129,17 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        Print("usage: boxes_over_frames <engine 1|2|3> <boxes> [unfinished]");
+        Print("usage: boxes_over_frames <engine 1|2|3> <boxes> [unfinished] [unpresented]");
         return 2;
     }
     const int type = std::atoi(argv[1]);
     const int boxes = std::atoi(argv[2]);
-    const bool unfinished = argc > 3 && std::strcmp(argv[3], "unfinished") == 0;
+    bool unfinished = false;
+    bool unpresented = false;
+    for (int i = 3; i < argc; ++i) {
+        unfinished = unfinished || std::strcmp(argv[i], "unfinished") == 0;
+        unpresented = unpresented || std::strcmp(argv[i], "unpresented") == 0;
+    }
 
     GetTicks();
     KEngine2* app = new KEngine2();
@@ -147,29 +157,32 @@ int main(int argc, char** argv) {
         platform::SetBeforeMessageBox(nullptr);
     Print("ready");
 
-    uint32_t frame = 0;  // each one presented: a failed one ends the run
+    // Frames drawn so far, which picks each one's picture; which of them
+    // reached the screen only the back end knows.
+    uint32_t frame = 0;
+    const GraphicsEngine& engine = *app->engine;
     {
         BoxCloser closer;
         for (int box = 1; box <= boxes && app->running; ++box) {
-            uint32_t since = 0;
+            const uint64_t before = engine.FramesPresented();
             for (int i = 0; i < kFramesPerBox; ++i) {
                 app->PumpMessages();
-                if (!DrawFrame(*app, frame)) {
+                if (!DrawFrame(*app, frame, !unpresented)) {
                     Print("FAIL BeginScene failed at frame %u, before box %d: nothing was presented", frame, box);
                     platform::EndProcess(1);
                 }
                 ++frame;
-                ++since;
             }
+            const uint64_t since = engine.FramesPresented() - before;
             Print("box %d", box);
             closer.Expect(box);
             const int answer = platform::ShowMessageBox("A networking error occured (#0, 1/2)", kCaption,
                                                         platform::kMbOk | platform::kMbIconExclamation);
-            Print("closed %d answer %d frames %u seen %d pressed %d", box, answer, since, closer.Seen(),
+            Print("closed %d answer %d frames %u seen %d pressed %d", box, answer, unsigned(since), closer.Seen(),
                   closer.Pressed());
         }
     }
-    Print("frames %u", frame);
+    Print("frames %u", unsigned(engine.FramesPresented()));
     delete app;
     Print("ended");
     // As the client ends: at once, without racing threads the back end's

@@ -30,8 +30,9 @@ What makes the freeze likely enough to be seen, when the hook is taken away:
 
 Options for reproducing by hand: --engine (direct3d, directdraw, opengl; may
 be given more than once), --boxes, --csmt off, --load N busy loops beside the
-program, and --unfinished, with which the program takes the application's
-before-box hook away again.
+program, --unfinished, with which the program takes the application's
+before-box hook away again, and --unpresented, with which it ends no frame,
+so that the check of the presented frames can be seen to fail.
 """
 import os
 import shutil
@@ -57,6 +58,7 @@ def extra_args(parser):
     parser.add_argument("--csmt", choices=("on", "off"), default="on")
     parser.add_argument("--load", type=int, default=0)
     parser.add_argument("--unfinished", action="store_true")
+    parser.add_argument("--unpresented", action="store_true")
 
 
 class LowPriorityDisplay:
@@ -131,9 +133,10 @@ def check_box(what, box, line):
 
 
 def run_boxes(args, engine):
-    what = f"{engine}, csmt {args.csmt}{', unfinished' if args.unfinished else ''}"
+    broken = [word for word in ("unfinished", "unpresented") if getattr(args, word)]
+    what = ", ".join([engine, f"csmt {args.csmt}"] + broken)
     work = tempfile.mkdtemp(prefix="velmora-boxes-")
-    program_args = [str(ENGINES[engine]), str(args.boxes)] + (["unfinished"] if args.unfinished else [])
+    program_args = [str(ENGINES[engine]), str(args.boxes)] + broken
     program = winedriver.Program(args.source, args.program, program_args, cwd=work)
     try:
         ready = program.wait_line(lambda l: l == "ready" or l.startswith("no-"), START_WAIT,

@@ -27,9 +27,11 @@ class NullEngine : public GraphicsEngine {
 protected:
     bool InitInternal() override { return true; }
     bool BeginSceneInternal() override { return true; }
-    void EndSceneInternal() override {
+    // Nothing reaches the screen: no frame is presented.
+    bool EndSceneInternal() override {
         ReportMessageBox();
         ReportClientSize();
+        return false;
     }
 
 private:

@@ -27,6 +27,8 @@ Behaviour (give ActionWorld() to FakeServer(behaviours=[...])):
   something moved there meanwhile) ends the walk with the resume-walk
   message (0x2e), so the client searches again from where the player
   stands; the walker never refuses;
+  walking is true from a path's acceptance until its walker has made the
+  last step, met a block or been ended, so a test can wait for the walk;
 - targets (0x12): echoed as the target pair (0x12), where 1 keeps a target;
 - look (0x11): a status text (0x0f) naming the top thing of the tile;
 - move (0x0E) between two map tiles: the top item (count pieces of a stack)
@@ -122,6 +124,7 @@ class ActionWorld(World):
         self.moves = []             # (source, target, count) of every move made
         self.uses = []              # ((x, y), z, container index, action) of every use request
         self.casts = []             # (spell, target) of every cast request
+        self.walking = False        # a path's walker may still step the player
         self._walk_generation = 0
         self._block_after = None
 
@@ -179,6 +182,7 @@ class ActionWorld(World):
     def _end_walk(self):
         """The walker thread of the path being walked stops at its next step."""
         self._walk_generation += 1
+        self.walking = False
 
     def _walk_path(self, fields):
         steps = fields["steps"]
@@ -194,6 +198,7 @@ class ActionWorld(World):
                 self._burst([sm.build("walk_refused", text=b"There is no way.", unused=0)])
                 return
             self.walks.append((tuple(self.player), list(steps)))
+            self.walking = True
         threading.Thread(target=self._walk, args=(generation, list(steps)), daemon=True).start()
 
     def _walk(self, generation, steps):
@@ -208,13 +213,18 @@ class ActionWorld(World):
                     self.visitor = target
                     self.blocked_pings.append(self.next_ping)
                     self.interruptions.append(tuple(self.player))
+                    self._end_walk()
                     self._burst(self._told_move(world.VISITOR_ID) + [sm.build("resume_walk")])
                     return
                 if self._blocked(target):
                     self.interruptions.append(tuple(self.player))
+                    self._end_walk()
                     self._burst([sm.build("resume_walk")])
                     return
                 self._server_step(direction)
+        with self.lock:
+            if generation == self._walk_generation:
+                self._end_walk()
 
     def _ahead(self, direction):
         dx, dy = OFFSETS[direction]

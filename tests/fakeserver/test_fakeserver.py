@@ -814,11 +814,14 @@ class ActionWorldTest(unittest.TestCase):
             self.assertEqual((frame.u8(), frame.u32(), frame.u8(), frame.u8()),
                              (0x08, self.actions.PLAYER_ID, direction, 0x09))
         self.assertEqual(self.world.player, [121, 118])
+        self.assertTrue(self.server.wait_for(lambda: not self.world.walking))
 
         self.world.step_seconds = 0.5
         self.walk([3, 3, 3], 121, 115)
+        self.assertTrue(self.server.wait_for(lambda: self.world.walking))
         self.walk([])
         self.assertTrue(self.server.wait_for(lambda: self.world.walk_stops == 1))
+        self.assertFalse(self.world.walking)
         self.server.send_ping(0x77)
         self.assertEqual(self.client.receive(), fs.ping(0x77))
         self.assertEqual(self.world.player, [121, 118])
@@ -833,6 +836,7 @@ class ActionWorldTest(unittest.TestCase):
         self.assertEqual((r.u8(), r.u16(), r.u16(), r.u8()), (0x06, 120, 118, 7))
         self.assertEqual(blocked[-4:], bytes([0x2e]) + fs.ping(self.world.blocked_pings[0]))
         self.assertEqual(self.world.interruptions, [(120, 119)])
+        self.assertFalse(self.world.walking)
         # The same path again from where the player stands runs into the visitor at once.
         self.walk([3, 3], 120, 117)
         self.assertEqual(self.client.receive()[0], 0x0a)

@@ -41,9 +41,14 @@ def parse_args(extra=None):
     return args
 
 
-def scratch_args():
-    """The arguments of a driver that works in a scratch folder of its own."""
-    args = parse_args(lambda parser: parser.add_argument("--scratch", required=True))
+def scratch_args(extra=None):
+    """The arguments of a driver that works in a scratch folder of its own;
+    `extra(parser)` adds the driver's own."""
+    def add(parser):
+        parser.add_argument("--scratch", required=True)
+        if extra:
+            extra(parser)
+    args = parse_args(add)
     args.scratch = os.path.abspath(args.scratch)
     return args
 
@@ -127,6 +132,19 @@ class Program:
         else:
             self._queue.put(None)  # stays at the end for later readers
         return line
+
+    def poll(self):
+        """Takes the lines printed so far into self.lines without waiting;
+        False once the program has ended."""
+        while True:
+            try:
+                line = self._queue.get_nowait()
+            except queue.Empty:
+                return True
+            if line is None:
+                self._queue.put(None)
+                return False
+            self.lines.append(line)
 
     def wait_line(self, predicate, timeout, what):
         """Reads lines until one matches; the lines read before it are kept in self.lines."""

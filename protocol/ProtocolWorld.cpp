@@ -122,17 +122,16 @@ int StripsOfStep(int direction) {
     return (moved.x != 0 ? 1 : 0) + (moved.y != 0 ? 1 : 0);
 }
 
-// The view the server keeps the player in: the whole view's 20 x 16 squares,
-// 9 left of him, 10 right, 7 above and 8 below.
-constexpr int kViewLeft = 9;
-constexpr int kViewRight = 10;
-constexpr int kViewUp = 7;
-constexpr int kViewDown = 8;
-constexpr int kViewWidth = kViewLeft + kViewRight + 1;
-constexpr int kViewHeight = kViewUp + kViewDown + 1;
+// The server's view around the player, in short.
+constexpr int kViewLeft = Map::kServerViewLeft;
+constexpr int kViewRight = Map::kServerViewRight;
+constexpr int kViewUp = Map::kServerViewUp;
+constexpr int kViewDown = Map::kServerViewDown;
+constexpr int kViewWidth = Map::kServerViewWidth;
+constexpr int kViewHeight = Map::kServerViewHeight;
 
-// The step from `from` that brings exactly this column or row into that
-// view, as a direction; 0 when the area is no such strip.
+// The step from `from` that brings exactly this column or row into the
+// server's view, as a direction; 0 when the area is no such strip.
 int StepShownByStrip(const Position& from, int width, int height, int x0, int y0) {
     int dx = 0, dy = 0;
     if (width == 1 && height == kViewHeight) {
@@ -209,7 +208,7 @@ void Protocol::ParseMapArea(InMessage& message, int second) {
                 player->StopWalk();
             }
         }
-        if (width == 20 && height == 16) {
+        if (width == kViewWidth && height == kViewHeight) {
             serverStepStrips = 0;
             // A whole view: everything is sent again around the player's
             // place, and a step the player started is taken back and made

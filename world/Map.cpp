@@ -133,7 +133,7 @@ void Map::UpdateMinimap(const AreaRect& received) {
             out.SetMinimapTile(uint16_t(x), uint16_t(y), uint8_t(cz), 100, 100);
         }
     };
-    const AreaRect view{cx - 1, cy - 1, 20, 16};
+    const AreaRect view{cx - 1, cy - 1, kServerViewWidth, kServerViewHeight};
     for (int x = view.x; x < view.x + view.width; ++x)
         for (int y = view.y; y < view.y + view.height; ++y)
             record(x, y);

@@ -56,6 +56,16 @@ public:
     static constexpr int kSize = 30;     // tiles across the window, both ways
     static constexpr int kFloors = 16;
     static constexpr int kBorder = 9;    // window columns left of (rows above) the view
+    // The area the server keeps the player informed of: 20 x 16 squares,
+    // 9 left of him to 10 right and 7 above to 8 below, which starts one
+    // column and row before the view. A whole view covers it; a step's strips
+    // are its new edge column and row.
+    static constexpr int kServerViewLeft = 9;
+    static constexpr int kServerViewRight = 10;
+    static constexpr int kServerViewUp = 7;
+    static constexpr int kServerViewDown = 8;
+    static constexpr int kServerViewWidth = kServerViewLeft + kServerViewRight + 1;
+    static constexpr int kServerViewHeight = kServerViewUp + kServerViewDown + 1;
     // The view squares whose tiles the floors draw: one column and row before
     // the view for the strip a step scrolls in, and beyond its right and
     // bottom edge for that strip and for the large things that hang up and

@@ -11,6 +11,8 @@ namespace {
 const int kOffsets[9][2] = {{0, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}, {-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
 
 // The view a server sends around a player: the full view's 20 x 16 area.
+// Written out here rather than taken from the client's Map, so that a wrong
+// number on the client's side shows as a strip in the wrong place.
 constexpr int kViewLeft = 9;
 constexpr int kViewRight = 10;
 constexpr int kViewUp = 7;

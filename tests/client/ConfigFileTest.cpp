@@ -87,7 +87,7 @@ TEST_F(ConfigFileTest, OnlyTheStartOfAHugeFileIsRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(dir.Path("in.ini"), c.text);
-        std::filesystem::resize_file(dir.Path("in.ini"), c.size);
+        SetFileLength(dir.Path("in.ini"), c.size);
         ConfigFile file;
         EXPECT_TRUE(file.Load(dir.Path("in.ini")));
         EXPECT_EQ(Dump(file), c.entries);

@@ -2,7 +2,6 @@
 // files are read.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@ TEST(WholeFileTest, OnlyTheStartOfAFileIsReadUpToTheLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(path, start);
-        std::filesystem::resize_file(path, c.size);
+        SetFileLength(path, c.size);
         std::string text;
         ASSERT_TRUE(platform::ReadFileStart(path, text, c.limit));
         EXPECT_EQ(text.size(), c.read);

@@ -2,7 +2,6 @@
 // the old single file, as bytes and through the folders they live in.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,7 +275,7 @@ TEST_F(MinimapFolderTest, MarkersFile) {
 // takes no room on the disk.
 void WriteOversized(const std::string& path, const Bytes& bytes, uintmax_t size) {
     WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
-    std::filesystem::resize_file(path, size);
+    SetFileLength(path, size);
 }
 
 constexpr uintmax_t kHugeFile = uintmax_t(64) << 20;

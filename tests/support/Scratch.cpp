@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "tests/support/TestApp.h"
 
@@ -33,4 +34,17 @@ std::string ReadFileBytes(const std::string& path) {
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void SetFileLength(const std::string& path, uintmax_t size) {
+    if (size <= fs::file_size(path)) {
+        fs::resize_file(path, size);
+        return;
+    }
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(std::streamoff(size - 1));
+    out.put('\0');
+    out.flush();
+    if (!out)
+        throw std::runtime_error("cannot lengthen " + path);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // A fresh folder of the test's own that is also the working directory while
@@ -22,3 +23,9 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// Sets a file's length: cut, or lengthened with zeros by writing its last
+// byte past a hole, which takes no room on the disk. Not through
+// std::filesystem::resize_file, whose Windows runtime looks up the file's
+// volume and its free room before it grows a file, and under Wine now and then
+// fails there with "File too large".
+void SetFileLength(const std::string& path, uintmax_t size);

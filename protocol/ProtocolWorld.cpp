@@ -18,6 +18,7 @@
 #include "world/Creature.h"
 #include "world/ItemsCache.h"
 #include "world/Map.h"
+#include "world/PathSearch.h"
 #include "world/Thing.h"
 #include "world/Tile.h"
 
@@ -106,9 +107,7 @@ void StepAsTheServerSays(Creature* creature, int direction, bool followed) {
     } else {
         const int own = creature->direction;
         creature->UndoStep();
-        creature->direction = direction;
-        creature->Step();
-        creature->StopWalk();
+        step();
         creature->FinishWalk();
         creature->direction = own;
         creature->Step();
@@ -141,10 +140,9 @@ int StepShownByStrip(const Position& from, int width, int height, int x0, int y0
         dx = x0 - (from.x - kViewLeft);
         dy = y0 == from.y + 1 + kViewDown ? 1 : y0 == from.y - 1 - kViewUp ? -1 : 0;
     }
-    if (dx < -1 || dx > 1 || dy < -1 || dy > 1 || (width == 1 && dx == 0) || (height == 1 && dy == 0))
+    if ((width == 1 && dx == 0) || (height == 1 && dy == 0))
         return 0;
-    static const int kDirections[3][3] = {{6, 2, 5}, {3, 0, 1}, {7, 4, 8}};  // [dx + 1][dy + 1]
-    return kDirections[dx + 1][dy + 1];
+    return pathsearch::StepDirection(dx, dy);
 }
 
 // A strip that shows a step of the player the client does not know of, as

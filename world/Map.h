@@ -101,7 +101,7 @@ public:
     // square it holds a tile for, and the squares of `received` without one
     // as nothing (100). A square it neither holds nor has just received is
     // left as the minimap has it: its strip may still be on its way.
-    void UpdateMinimap(const AreaRect& received = AreaRect{});
+    void UpdateMinimap(const AreaRect& received);
     // Gathers the light sources of the view for the light map.
     void CollectLightSources();
 

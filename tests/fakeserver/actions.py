@@ -236,17 +236,8 @@ class ActionWorld(World):
 
     def _server_step(self, direction):
         """The player's step made by the server: the step and the new strip."""
-        dx, dy = OFFSETS[direction]
-        self.player = [self.player[0] + dx, self.player[1] + dy]
-        self._player_stepped()
         self.facing = direction if direction <= 4 else self.facing
-        px, py = self.player
-        payloads = [sm.build("creature_step", id=PLAYER_ID, direction=direction)]
-        if dx:
-            payloads.append(self._area("map_area_strip", 1, 16, px - 9 if dx < 0 else px + 10, py - 7))
-        if dy:
-            payloads.append(self._area("map_area_strip", 20, 1, px - 9, py - 7 if dy < 0 else py + 8))
-        self._burst(payloads)
+        self._burst([sm.build("creature_step", id=PLAYER_ID, direction=direction)] + self._move_player(direction))
 
     # -- targets, look, move and use --
 

@@ -284,15 +284,20 @@ class World:
                 text = b"Sorry, not possible." if refused else b"You cannot go there."
                 self._burst([sm.build("walk_refused", text=text, unused=0)])
                 return
-            self.player = list(target)
-            self._player_stepped()
-            px, py = target
-            strips = []
-            if dx:
-                strips.append(self._area("map_area_strip", 1, 16, px - 9 if dx < 0 else px + 10, py - 7))
-            if dy:
-                strips.append(self._area("map_area_strip", 20, 1, px - 9, py - 7 if dy < 0 else py + 8))
-            self._burst(strips)
+            self._burst(self._move_player(direction))
+
+    def _move_player(self, direction):
+        """Moves the player a step; returns the strips that came into view."""
+        dx, dy = OFFSETS[direction]
+        self.player = [self.player[0] + dx, self.player[1] + dy]
+        self._player_stepped()
+        px, py = self.player
+        strips = []
+        if dx:
+            strips.append(self._area("map_area_strip", 1, 16, px - 9 if dx < 0 else px + 10, py - 7))
+        if dy:
+            strips.append(self._area("map_area_strip", 20, 1, px - 9, py - 7 if dy < 0 else py + 8))
+        return strips
 
     def _wire_items(self, at):
         out = []

@@ -66,6 +66,9 @@ struct Entry {
 };
 using TileContent = std::vector<Entry>;  // empty: the tile is left unchanged
 
+// Ground on every square of the ground floor; the floors above unchanged.
+TileContent GroundOnly(int, int, int floor) { return floor == 7 ? TileContent{{kGround}} : TileContent{}; }
+
 std::vector<int> Floors(int z) {
     std::vector<int> floors;
     if (z <= 7)
@@ -442,7 +445,6 @@ TEST_F(WorldMessagesTest, ARefusedWalkTakesThePredictedStepBack) {
 // takes nothing back. Only his own step still in flight goes back, once,
 // even when a step of the server's came in between.
 TEST_F(WorldMessagesTest, ARefusalTakesBackOnlyTheStepInFlightAndOnlyOnce) {
-    const auto ground = [](int, int, int f) { return f == 7 ? TileContent{{kGround}} : TileContent{}; };
     const Bytes refusal = Wire().U8(0x0a).Str("There is no way.").U8(0).bytes;
     const struct {
         const char* name;
@@ -454,17 +456,17 @@ TEST_F(WorldMessagesTest, ARefusalTakesBackOnlyTheStepInFlightAndOnlyOnce) {
         {"in a step the server confirmed",
          [&] {
              map().camera->Walk(3, false);
-             Dispatch(Area(0x09, 20, 1, 91, 92, 7, 0, ground));
+             Dispatch(Area(0x09, 20, 1, 91, 92, 7, 0, GroundOnly));
          },
          1, {100, 99, 7}},
         {"in a step the server made",
-         [&] { Dispatch(Join({Wire().U8(0x08).U32(kPlayer).U8(1).bytes, Area(0x09, 20, 1, 91, 109, 7, 0, ground)})); },
+         [&] { Dispatch(Join({Wire().U8(0x08).U32(kPlayer).U8(1).bytes, Area(0x09, 20, 1, 91, 109, 7, 0, GroundOnly)})); },
          1, {100, 101, 7}},
         {"twice, with its own step in flight", [&] { map().camera->Walk(3, false); }, 2, {100, 100, 7}},
         {"with its own step in flight and the server's step between",
          [&] {
              map().camera->Walk(3, false);
-             Dispatch(Join({Wire().U8(0x08).U32(kPlayer).U8(2).bytes, Area(0x09, 1, 16, 90, 93, 7, 0, ground)}));
+             Dispatch(Join({Wire().U8(0x08).U32(kPlayer).U8(2).bytes, Area(0x09, 1, 16, 90, 93, 7, 0, GroundOnly)}));
              ASSERT_EQ(player()->position, (Position{99, 99, 7})) << "the server's step west, then the own north";
              ASSERT_EQ(player()->stopped, 0) << "the strip of the server's step answers nothing";
          },
@@ -486,22 +488,21 @@ TEST_F(WorldMessagesTest, ARefusalTakesBackOnlyTheStepInFlightAndOnlyOnce) {
 // refusal that was a walk path's) tells where the server has the player: he
 // takes that step, standing or under a step of his own in flight.
 TEST_F(WorldMessagesTest, AStripOfAStepTheClientDidNotMakePutsThePlayerWhereTheServerHasHim) {
-    const auto ground = [](int, int, int f) { return f == 7 ? TileContent{{kGround}} : TileContent{}; };
     EnterTheWorld();
     // The column an east step from (100, 100) brings: the server has him on (101, 100).
-    Dispatch(Area(0x09, 1, 16, 111, 93, 7, 0, ground));
+    Dispatch(Area(0x09, 1, 16, 111, 93, 7, 0, GroundOnly));
     EXPECT_EQ(player()->position, (Position{101, 100, 7}));
     EXPECT_NE(map().GetTile(111, 93, 7), nullptr);
     FinishSteps();
     // Under his own step north, the server's step south-west comes in by its
     // two strips; his own goes on from there and still waits for its answer.
     map().camera->Walk(3, false);
-    Dispatch(Join({Area(0x09, 1, 16, 91, 94, 7, 0, ground), Area(0x09, 20, 1, 91, 109, 7, 0, ground)}));
+    Dispatch(Join({Area(0x09, 1, 16, 91, 94, 7, 0, GroundOnly), Area(0x09, 20, 1, 91, 109, 7, 0, GroundOnly)}));
     EXPECT_EQ(player()->position, (Position{100, 100, 7}));
     EXPECT_EQ(player()->direction, 3);
     EXPECT_EQ(player()->stopped, 0);
     // Its answer: the row the north step from (100, 101) brings.
-    Dispatch(Area(0x09, 20, 1, 91, 93, 7, 0, ground));
+    Dispatch(Area(0x09, 20, 1, 91, 93, 7, 0, GroundOnly));
     EXPECT_EQ(player()->stopped, 1);
     EXPECT_EQ(player()->position, (Position{100, 100, 7}));
 }
@@ -549,9 +550,7 @@ TEST_F(WorldMessagesTest, AStripAfterAStepOfThePlayer) {
     EnterTheWorld();
     map().camera->Walk(2, false);
     // The server confirms with the column that came into view.
-    Dispatch(Area(0x09, 1, 16, 99 - 9, 100 - 7, 7, 0, [](int, int, int f) -> TileContent {
-        return f == 7 ? TileContent{{kGround}} : TileContent{};
-    }));
+    Dispatch(Area(0x09, 1, 16, 99 - 9, 100 - 7, 7, 0, GroundOnly));
     EXPECT_EQ(player()->stopped, 1);
     EXPECT_NE(map().GetTile(90, 93, 7), nullptr);
     EXPECT_EQ(map().GetTile(111, 100, 7), nullptr) << "the column behind left the window";
@@ -630,9 +629,7 @@ TEST_F(WorldMessagesTest, TheGameScreenWalksWhileAnArrowKeyIsHeld) {
     EXPECT_EQ(requests(), 1u) << "one step, then the step in progress";
     EXPECT_EQ(player()->position, (Position{100, 99, 7}));
     // The server confirms; the step runs out on the clock; the next one goes.
-    Dispatch(Area(0x09, 20, 1, 91, 92, 7, 0, [](int, int, int f) -> TileContent {
-        return f == 7 ? TileContent{{kGround}} : TileContent{};
-    }));
+    Dispatch(Area(0x09, 20, 1, 91, 92, 7, 0, GroundOnly));
     requests();
     platform.clock.Advance(499);
     client->game->Update();

@@ -3,54 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "net/InMessage.h"
 #include "tests/support/AreaStream.h"
+#include "tests/support/LoginFixture.h"
 #include "tests/walking/SoakRandom.h"
 
 namespace {
-
-const int kOffsets[9][2] = {{0, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}, {-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
-
-// The view a server sends around a player: the full view's 20 x 16 area.
-// Written out here rather than taken from the client's Map, so that a wrong
-// number on the client's side shows as a strip in the wrong place.
-constexpr int kViewLeft = 9;
-constexpr int kViewRight = 10;
-constexpr int kViewUp = 7;
-constexpr int kViewDown = 8;
-constexpr int kViewWidth = kViewLeft + kViewRight + 1;
-constexpr int kViewHeight = kViewUp + kViewDown + 1;
-
-class Writer {
-public:
-    explicit Writer(std::vector<uint8_t>& bytes) : out(bytes) {}
-    Writer& U8(uint32_t v) {
-        out.push_back(uint8_t(v));
-        return *this;
-    }
-    Writer& U16(uint32_t v) { return U8(v).U8(v >> 8); }
-    Writer& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-    Writer& Str(const std::string& s) {
-        U16(uint32_t(s.size()));
-        out.insert(out.end(), s.begin(), s.end());
-        return *this;
-    }
-
-private:
-    std::vector<uint8_t>& out;
-};
-
-// Reads a request frame; past its end it reads 0, as the client's reader does.
-class Reader {
-public:
-    explicit Reader(const Bytes& frame) : bytes(frame), at(2) {}
-    uint32_t U8() { return at < bytes.size() ? bytes[at++] : 0; }
-    uint32_t U16() { return U8() | U8() << 8; }
-    uint32_t U32() { return U16() | U16() << 16; }
-
-private:
-    const Bytes& bytes;
-    size_t at;
-};
 
 struct ItemKind {
     uint16_t id;
@@ -169,8 +127,7 @@ bool ModelServer::FreeForPlayer(const Position& to) const {
 }
 
 Bytes ModelServer::ItemRecords() {
-    Bytes payload;
-    Writer w(payload);
+    Wire w;
     w.U8(0x31);
     for (const ItemKind& kind : kItems) {
         w.U16(kind.id).U8(kind.groundFlag).U32(kind.flags).U16(32).U16(0).Str(kind.name).U8(kind.minimapColor);
@@ -178,7 +135,7 @@ Bytes ModelServer::ItemRecords() {
             w.U8(kind.speed);
     }
     w.U16(0xFFFF);
-    return payload;
+    return w.bytes;
 }
 
 void ModelServer::Send(const Bytes& payload) {
@@ -191,10 +148,7 @@ void ModelServer::Send(const Bytes& payload) {
         last[1] = uint8_t(size >> 8);
         return;
     }
-    Bytes frame;
-    Writer(frame).U16(uint32_t(payload.size()));
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    toClient.push_back(std::move(frame));
+    toClient.push_back(Frame(payload));
 }
 
 void ModelServer::Explore() {
@@ -213,8 +167,7 @@ Bytes ModelServer::FullView() {
     return frame;
 }
 
-void ModelServer::PutCreature(std::vector<uint8_t>& out, const Creature& creature) const {
-    Writer w(out);
+void ModelServer::PutCreature(Wire& w, const Creature& creature) const {
     w.U8(0).U32(creature.id).Str(creature.name).U8(100).U8(uint32_t(creature.direction)).U16(creature.speed).U8(0);
     const bool isPlayer = creature.id == kPlayerId;
     w.U16(isPlayer ? 10 : 600).U16(0).U16(0);
@@ -222,18 +175,13 @@ void ModelServer::PutCreature(std::vector<uint8_t>& out, const Creature& creatur
         w.U8(0);
 }
 
-void ModelServer::PutTile(std::vector<uint8_t>& out, int x, int y) const {
-    Writer w(out);
+void ModelServer::PutTile(Wire& w, int x, int y) const {
     const Position at{x, y, kFloor};
-    if (at == player) {
-        w.U16(10);
-        PutCreature(out, self);
-    }
+    if (at == player)
+        PutCreature(w.U16(10), self);
     for (const Creature& creature : creatures)
-        if (creature.at == at) {
-            w.U16(10);
-            PutCreature(out, creature);
-        }
+        if (creature.at == at)
+            PutCreature(w.U16(10), creature);
     // Top first, ground last: the client puts each item it reads in front.
     const auto items = ItemsAt(x, y);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
@@ -244,81 +192,71 @@ void ModelServer::PutTile(std::vector<uint8_t>& out, int x, int y) const {
 }
 
 Bytes ModelServer::Area(uint8_t opcode, int w, int h, int x0, int y0) {
-    Bytes payload;
-    Writer(payload).U8(opcode).U8(uint32_t(w)).U8(uint32_t(h)).U16(uint32_t(x0)).U16(uint32_t(y0)).U8(kFloor).U8(0);
+    Wire payload;
+    payload.U8(opcode).U8(uint32_t(w)).U8(uint32_t(h)).U16(uint32_t(x0)).U16(uint32_t(y0)).U8(kFloor).U8(0);
     // Floors 7 to 0 above ground; only floor 7 holds anything, and a square
     // with nothing on it is left unchanged.
     std::vector<Bytes> tiles;
     for (int floor = 7; floor >= 0; --floor)
         for (int x = x0; x < x0 + w; ++x)
             for (int y = y0; y < y0 + h; ++y) {
-                Bytes tile;
+                Wire tile;
                 if (floor == kFloor)
                     PutTile(tile, x, y);
-                tiles.push_back(std::move(tile));
+                tiles.push_back(std::move(tile.bytes));
             }
-    const Bytes stream = AreaTileStream(tiles);
-    payload.insert(payload.end(), stream.begin(), stream.end());
-    return payload;
+    return payload.Raw(AreaTileStream(tiles)).bytes;
 }
 
 void ModelServer::MovePlayer(int direction, bool announced) {
-    const int dx = kOffsets[direction][0];
-    const int dy = kOffsets[direction][1];
-    player.x += dx;
-    player.y += dy;
+    const Position to = Position::Step(player, direction, false);
+    const int dx = to.x - player.x;
+    const int dy = to.y - player.y;
+    player = to;
     self.direction = direction;
     Explore();
-    Bytes payload;
+    Wire payload;
     if (announced)
-        Writer(payload).U8(0x08).U32(kPlayerId).U8(uint32_t(direction));
-    if (dx) {
-        const Bytes column = Area(0x09, 1, kViewHeight, dx > 0 ? player.x + kViewRight : player.x - kViewLeft,
-                                  player.y - kViewUp);
-        payload.insert(payload.end(), column.begin(), column.end());
-    }
-    if (dy) {
-        const Bytes row = Area(0x09, kViewWidth, 1, player.x - kViewLeft,
-                               dy > 0 ? player.y + kViewDown : player.y - kViewUp);
-        payload.insert(payload.end(), row.begin(), row.end());
-    }
-    Send(payload);
+        payload.U8(0x08).U32(kPlayerId).U8(uint32_t(direction));
+    if (dx)
+        payload.Raw(Area(0x09, 1, kViewHeight, dx > 0 ? player.x + kViewRight : player.x - kViewLeft,
+                         player.y - kViewUp));
+    if (dy)
+        payload.Raw(Area(0x09, kViewWidth, 1, player.x - kViewLeft,
+                         dy > 0 ? player.y + kViewDown : player.y - kViewUp));
+    Send(payload.bytes);
 }
 
 void ModelServer::Read(const Bytes& frame) {
-    Reader in(frame);
-    const uint32_t opcode = in.U8();
+    InMessage in(frame.data(), int(frame.size()));
+    const uint32_t opcode = in.ReadU8();
     if (opcode >= 0x04 && opcode <= 0x0B) {
         // A keyboard step ends the path walk.
         path.clear();
         const int direction = int(opcode) - 3;
         const Position to = Position::Step(player, direction, false);
         if (!FreeForPlayer(to)) {
-            Bytes refusal;
-            Writer(refusal).U8(0x0a).Str("Sorry, not possible.").U8(0);
-            Send(refusal);
+            Send(Wire().U8(0x0a).Str("Sorry, not possible.").U8(0).bytes);
             return;
         }
         MovePlayer(direction, false);
         return;
     }
     if (opcode == 0x1A) {
-        in.U32();
-        in.U32();
-        in.U16();
-        const int count = int(in.U8());
+        in.ReadU32();
+        in.ReadU32();
+        in.ReadU16();
+        const int count = int(in.ReadU8());
         path.clear();
         for (int i = 0; i < count; ++i) {
-            const int direction = int(in.U8());
+            const int direction = int(in.ReadU8());
             if (direction < 1 || direction > 8)
                 return;  // not a path a client sends: ignored whole
             path.push_back(direction);
         }
         if (!path.empty() && !FreeForPlayer(Position::Step(player, path.front(), false))) {
             path.clear();
-            Bytes refusal;
-            Writer(refusal).U8(0x0a).Str("There is no way.").U8(0);
-            Send(refusal);
+            Send(Wire().U8(0x0a).Str("There is no way.").U8(0).bytes);
         }
         std::reverse(path.begin(), path.end());  // the next step last
     }
@@ -348,16 +286,15 @@ bool ModelServer::CreatureStep(size_t which, int direction) {
         return false;
     creature.at = to;
     creature.direction = direction;
-    Bytes payload;
+    Wire payload;
     if (InView(from, player) || !announcesComers) {
-        Writer(payload).U8(0x08).U32(creature.id).U8(uint32_t(direction));
+        payload.U8(0x08).U32(creature.id).U8(uint32_t(direction));
     } else if (InView(to, player)) {
-        Writer(payload).U8(0x06).U16(uint32_t(to.x)).U16(uint32_t(to.y)).U8(kFloor);
-        PutCreature(payload, creature);
+        PutCreature(payload.U8(0x06).U16(uint32_t(to.x)).U16(uint32_t(to.y)).U8(kFloor), creature);
     } else {
         return true;
     }
-    Send(payload);
+    Send(payload.bytes);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "world/Position.h"
 
 using Bytes = std::vector<uint8_t>;
+class Wire;
 
 // A game server for the walking soak: it holds the whole world of one floor,
 // the player's place and a few wandering creatures, and answers the client's
@@ -43,6 +44,15 @@ public:
     static constexpr int kFloor = 7;
     static constexpr int kLeft = 1100;  // the world's first column and row: one minimap area holds it
     static constexpr int kTop = 1100;
+    // The view a server sends around a player: the full view's 20 x 16 area.
+    // Written out here rather than taken from the client's Map, so that a
+    // wrong number on the client's side shows as a strip in the wrong place.
+    static constexpr int kViewLeft = 9;
+    static constexpr int kViewRight = 10;
+    static constexpr int kViewUp = 7;
+    static constexpr int kViewDown = 8;
+    static constexpr int kViewWidth = kViewLeft + kViewRight + 1;
+    static constexpr int kViewHeight = kViewUp + kViewDown + 1;
 
     // Item ids; ItemRecords describes them.
     enum : uint16_t {
@@ -122,8 +132,8 @@ private:
     bool FreeForCreature(const Position& to) const;
     void MovePlayer(int direction, bool announced);
     Bytes Area(uint8_t opcode, int w, int h, int x0, int y0);
-    void PutTile(std::vector<uint8_t>& out, int x, int y) const;
-    void PutCreature(std::vector<uint8_t>& out, const Creature& creature) const;
+    void PutTile(Wire& out, int x, int y) const;
+    void PutCreature(Wire& out, const Creature& creature) const;
     void Send(const Bytes& payload);
     void Explore();
 

@@ -289,8 +289,8 @@ std::string WalkingSoak::Check(const ModelServer& server) {
         return "the player stands on " + At(player->position.x, player->position.y) + " in the client, on " +
                At(p.x, p.y) + " on the server";
     std::ostringstream out;
-    for (int x = p.x - 9; x <= p.x + 10; ++x) {
-        for (int y = p.y - 7; y <= p.y + 8; ++y) {
+    for (int x = p.x - ModelServer::kViewLeft; x <= p.x + ModelServer::kViewRight; ++x) {
+        for (int y = p.y - ModelServer::kViewUp; y <= p.y + ModelServer::kViewDown; ++y) {
             const auto items = server.ItemsAt(x, y);
             const auto ids = server.CreaturesAt(x, y);
             const Tile* tile = map.GetTile(x, y, ModelServer::kFloor);
@@ -312,7 +312,8 @@ std::string WalkingSoak::Check(const ModelServer& server) {
                 out << "square " << At(x, y) << " has no tile (drawn black) where the server has ground; ";
             else if (held != items)
                 out << "square " << At(x, y) << " holds " << held.size() << " items where the server has "
-                    << items.size() << (held.empty() ? "" : held[0].first != items[0].first ? " of another ground" : "")
+                    << items.size()
+                    << (held.empty() || items.empty() || held[0].first == items[0].first ? "" : " of another ground")
                     << "; ";
             if (heldIds != ids) {
                 out << "square " << At(x, y) << " shows creatures";

@@ -40,7 +40,8 @@
 namespace {
 
 // The area the server's view covers around the player (its whole view).
-constexpr int kLeft = 9, kRight = 10, kUp = 7, kDown = 8;
+constexpr int kLeft = Map::kServerViewLeft, kRight = Map::kServerViewRight;
+constexpr int kUp = Map::kServerViewUp, kDown = Map::kServerViewDown;
 
 std::string Xy(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 

@@ -42,6 +42,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "fakeserver"))
 import actions  # noqa: E402
 import fakeserver as fs  # noqa: E402
+from minimapworld import tile_colour  # noqa: E402
 import sidewindows  # noqa: E402
 import winedriver  # noqa: E402
 import world as fake_world  # noqa: E402
@@ -92,15 +93,8 @@ class RoamWorld(actions.ActionWorld):
         super()._server_step(direction)
 
     def minimap_colour(self, square):
-        """The colour the client gives the square's ground: the first item
-        from the top with a colour of its own (water), a wall's, else
-        grass's."""
-        ids = [item_id(i) for i in self.items[square]]
-        if fake_world.WATER in ids:
-            return 40
-        if fake_world.WALL in ids:
-            return 3
-        return 6
+        """The colour the client's tile rule gives the square."""
+        return tile_colour(self.items[square])
 
 
 class Roam:
